@@ -1,0 +1,81 @@
+// The audio engine of the effect: two filter units (left and right filter
+// each) with their LFOs and envelope followers, the smoothed values that glide
+// toward the working values, the level meters and the output limiter. Only the
+// audio thread touches it; other threads reach it through EngineCommands.
+#pragma once
+
+#include "EngineCommand.h"
+#include "EnvelopeFollower.h"
+#include "Filter.h"
+#include "LevelMeter.h"
+#include "Lfo.h"
+#include "OutputLimiter.h"
+
+#include "FreeEnvelopeGains.h"
+#include "WorkingValues.h"
+
+#include <array>
+#include <atomic>
+
+enum class MeterId { unit1, unit2, input, output };
+
+class DualFilterEngine {
+public:
+    DualFilterEngine(const WorkingValues& values, const FreeEnvelopeGains& freeEnvGains);
+
+    void apply(const EngineCommand& command);
+
+    // Runs the signal chain over one block; `replacing` false adds the result
+    // to what the output buffers held.
+    void processBlock(const float* const* inputs, float* const* outputs, int32_t sampleFrames, bool replacing);
+
+    Lfo& lfo(int unit) { return lfos[unit]; }
+    const Filter& filter(int index) const { return filters[index]; }
+    const EnvelopeFollower& follower(int unit) const { return followers[unit]; }
+    int32_t getStepCounter() const { return stepCounter; }
+    float smoothed(SmoothedValue which) const { return *smoothedField(which); }
+
+    // The meters' display values as of the end of the last block; any thread.
+    float meterDisplay(MeterId meter) const
+    {
+        return meterDisplays[static_cast<size_t>(meter)].load(std::memory_order_relaxed);
+    }
+
+private:
+    void beginBlock(int32_t sampleFrames);
+    void updateModulation();
+    void modulateUnit(int unit, float& cutoffSmooth, float& resoSmooth, float cutoffStep, float resoStep,
+                      bool resetsCounter);
+    void updateGain(float& gainSmooth, int32_t gainIndex, const std::atomic<float>& freeEnvGain);
+    void driveStage(float& left, float& right);
+    void followLevels(float levelIn, float level1);
+    float* smoothedField(SmoothedValue which);
+    const float* smoothedField(SmoothedValue which) const;
+
+    const WorkingValues& values;
+    const FreeEnvelopeGains& freeEnvGains;
+
+    float gainSmooth1 = 0.0f;
+    float gainSmooth2 = 0.0f;
+    float cutoffSmooth1 = 0.0f;
+    float cutoffSmooth2 = 0.0f;
+    float resoSmooth1 = 0.0f;
+    float resoSmooth2 = 0.0f;
+    float volSmooth = 0.0f;
+    float driveSmooth = 0.0f;
+
+    std::array<Filter, 4> filters; // unit 1 left, unit 1 right, unit 2 left, unit 2 right
+    std::array<Lfo, 2> lfos;
+    OutputLimiter limiter;
+    std::array<EnvelopeFollower, 2> followers;
+    std::array<LevelMeter, 4> meters; // indexed by MeterId
+    std::array<std::atomic<float>, 4> meterDisplays{};
+    int32_t stepCounter = 0;
+
+    // Per block
+    float cutoffStep1 = 0.0f;
+    float cutoffStep2 = 0.0f;
+    float resoStep1 = 0.0f;
+    float resoStep2 = 0.0f;
+    int32_t quarter = 0;
+};

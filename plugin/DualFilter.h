@@ -1,0 +1,87 @@
+// The effect the host talks to: parameters, programs, MIDI control and the
+// audio engine behind them.
+#pragma once
+
+#include "AudioEffectX.h"
+#include "CommandQueue.h"
+#include "DualFilterEngine.h"
+#include "DualFilterProgram.h"
+#include "EngineCommand.h"
+#include "FreeEnvelopeGains.h"
+#include "ParameterIndex.h"
+#include "WorkingValues.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class DualFilter : public AudioEffectX {
+public:
+    explicit DualFilter(audioMasterCallback audioMaster);
+    ~DualFilter() override;
+
+    // True when construction could not allocate one of its parts.
+    bool failed() const { return constructionFailed; }
+
+    void resume() override;
+    void suspend() override;
+    void setSampleRate(float) override {}
+    void setBlockSizeAndSampleRate(int32_t, float) override {}
+
+    void process(float** inputs, float** outputs, int32_t sampleFrames) override;
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+    void processBlock(float** inputs, float** outputs, int32_t sampleFrames, bool replacing);
+
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void getParameterName(int32_t index, char* text) override;
+    void getParameterLabel(int32_t index, char* text) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+
+    void setProgram(int32_t program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    bool copyProgramToBuffer(int32_t index);
+    bool pasteProgramFromBuffer(int32_t index);
+    void showProgramInEditor();
+
+    int32_t processEvents(VstEvents* events) override;
+    int32_t canDo(char* text) override;
+
+    // Tempo sync of one unit (0 or 1) from a sync-type value.
+    void applySync(int unit, float value);
+    void checkTempo();
+
+    float getLinkOffset() const { return linkOffset.load(std::memory_order_relaxed); }
+    void setLinkOffset(float offset);
+    float getHostTempo() const { return hostTempo.load(std::memory_order_relaxed); }
+    // Cutoff value a MIDI note plays.
+    float noteCutoff(int note) const;
+    DualFilterProgram& program(int32_t index) { return programs[index]; }
+    const DualFilterEngine& getEngine() const { return *engine; }
+    FreeEnvelopeGains& getFreeEnvelopeGains() { return freeEnvGains; }
+
+private:
+    void store(int32_t index, float value);
+    void send(const EngineCommand& command);
+    void applyPendingCommands();
+    void rebuildEngineFromWorkingValues();
+    void applySyncFrom(int unit, float value, bool onAudioThread);
+    DualFilterProgram* currentProgramRecord();
+
+    bool constructionFailed = false;
+    std::array<float, 128> noteFrequencies{};
+    std::atomic<float> hostTempo{120.0f};
+    std::unique_ptr<DualFilterEngine> engine;
+    std::unique_ptr<DualFilterProgram[]> programs;
+    std::unique_ptr<DualFilterProgram> copyBuffer;
+    std::atomic<float> linkOffset{0.0f};
+    WorkingValues values;
+    FreeEnvelopeGains freeEnvGains;
+
+    CommandQueue<EngineCommand, 2048> pendingCommands;
+    // Set when the queue overflowed: the audio thread then rebuilds the
+    // engine's settings from the working values instead of replaying them.
+    std::atomic<bool> rebuildNeeded{false};
+};

@@ -1,0 +1,20 @@
+// How parameter values become engine settings. Shared by parameter
+// application and by the rebuild of the engine from the working values.
+#pragma once
+
+#include <cstdint>
+
+// Truncation toward zero that saturates instead of overflowing.
+int32_t truncateToInt(float value);
+
+// Bipolar amount around 0.5 to a signed depth: m·|m| with m = 2·value − 1.
+float lfoDepthOf(float amount);
+int32_t filterTypeOf(float value);
+int32_t lfoShapeOf(float value);
+int32_t syncIndexOf(float value);
+// Speeds below 0.04 stop the LFO.
+float lfoSpeedOf(float value);
+
+// Follower coefficients; the values must not be 0.
+float attackCoefficient(float attack);
+float releaseCoefficient(float release);

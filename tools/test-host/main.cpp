@@ -1,0 +1,238 @@
+// dualfilter-host: loads a VST 2 plug-in binary as a host does and runs a
+// script of commands against it, printing what the host sees.
+#include "HostedEffect.h"
+#include "TestSignal.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage =
+    "usage: dualfilter-host PLUGIN COMMAND...\n"
+    "Loads PLUGIN (a VST 2 binary) through its 'main' entry and runs the commands in order:\n"
+    "  info                  the effect record and plug-in answers\n"
+    "  params                every parameter: index, name, label, display, value\n"
+    "  programs              every program name\n"
+    "  set INDEX VALUE       setParameter\n"
+    "  get INDEX             getParameter\n"
+    "  program N             select program N (effSetProgram)\n"
+    "  name TEXT             rename the current program\n"
+    "  midi STATUS D1 D2     deliver one MIDI message (numbers, 0x.. for hex)\n"
+    "  tempo BPM             tempo the host reports (0: no time information)\n"
+    "  resume | suspend      effMainsChanged\n"
+    "  process FRAMES [BLOCK]  run FRAMES of the built-in test signal (default blocks of 512)\n"
+    "  digest                FNV-1a digest of every output sample so far\n"
+    "  dump                  the output samples of the last process command\n"
+    "example: dualfilter-host ./DualFilter.so info set 0 0.3 resume process 44100 digest\n";
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string flagNames(int32_t flags)
+{
+    static const struct {
+        int32_t flag;
+        const char* name;
+    } kFlags[] = {{effFlagsHasEditor, "HasEditor"}, {effFlagsHasVu, "HasVu"},
+                  {effFlagsCanMono, "CanMono"},     {effFlagsCanReplacing, "CanReplacing"},
+                  {effFlagsProgramChunks, "ProgramChunks"}, {effFlagsIsSynth, "IsSynth"}};
+    std::string names;
+    for (const auto& entry : kFlags)
+        if (flags & entry.flag)
+            names += (names.empty() ? "" : " ") + std::string(entry.name);
+    return names;
+}
+
+std::string fourCc(int32_t value)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
+    return text;
+}
+
+class Script {
+public:
+    Script(HostedEffect& host, std::vector<std::string> words) : host(host), words(std::move(words)) {}
+
+    int run()
+    {
+        while (position < words.size()) {
+            const std::string command = words[position++];
+            if (!runCommand(command))
+                return 2;
+        }
+        return 0;
+    }
+
+private:
+    bool need(size_t count, const std::string& command)
+    {
+        if (position + count <= words.size())
+            return true;
+        std::fprintf(stderr, "dualfilter-host: '%s' needs %zu argument(s)\n", command.c_str(), count);
+        return false;
+    }
+
+    bool number(const std::string& word, double& value)
+    {
+        char* end = nullptr;
+        value = std::strtod(word.c_str(), &end);
+        if (word.rfind("0x", 0) == 0)
+            value = static_cast<double>(std::strtol(word.c_str(), &end, 16));
+        if (end == word.c_str() || *end != 0) {
+            std::fprintf(stderr, "dualfilter-host: '%s' is not a number\n", word.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    bool runCommand(const std::string& command)
+    {
+        AEffect& record = host.record();
+        double a = 0, b = 0, c = 0;
+        if (command == "info") {
+            std::printf("magic: %s\nunique id: %s\nversion: %d\nvst version: %d\n", fourCc(record.magic).c_str(),
+                        fourCc(record.uniqueID).c_str(), record.version,
+                        static_cast<int>(host.dispatch(effGetVstVersion)));
+            std::printf("inputs: %d\noutputs: %d\nparameters: %d\nprograms: %d\n", record.numInputs,
+                        record.numOutputs, record.numParams, record.numPrograms);
+            std::printf("flags: 0x%x %s\ninitial delay: %d\n", record.flags, flagNames(record.flags).c_str(),
+                        record.initialDelay);
+            std::printf("category: %d\n", static_cast<int>(host.dispatch(effGetPlugCategory)));
+            return true;
+        }
+        if (command == "params") {
+            for (int32_t i = 0; i < record.numParams; ++i)
+                std::printf("%2d %-22s %-14s %-10s %.9g\n", i, quoted(host.parameterName(i)).c_str(),
+                            quoted(host.parameterLabel(i)).c_str(), quoted(host.parameterDisplay(i)).c_str(),
+                            static_cast<double>(host.getParameter(i)));
+            return true;
+        }
+        if (command == "programs") {
+            for (int32_t i = 0; i < record.numPrograms; ++i)
+                std::printf("%2d %s\n", i, quoted(host.programNameIndexed(i)).c_str());
+            std::printf("current: %d %s\n", static_cast<int>(host.dispatch(effGetProgram)),
+                        quoted(host.programName()).c_str());
+            return true;
+        }
+        if (command == "set") {
+            if (!need(2, command) || !number(words[position], a) || !number(words[position + 1], b))
+                return false;
+            position += 2;
+            host.setParameter(static_cast<int32_t>(a), static_cast<float>(b));
+            return true;
+        }
+        if (command == "get") {
+            if (!need(1, command) || !number(words[position++], a))
+                return false;
+            std::printf("%.9g\n", static_cast<double>(host.getParameter(static_cast<int32_t>(a))));
+            return true;
+        }
+        if (command == "program") {
+            if (!need(1, command) || !number(words[position++], a))
+                return false;
+            host.dispatch(effSetProgram, 0, static_cast<intptr_t>(a));
+            return true;
+        }
+        if (command == "name") {
+            if (!need(1, command))
+                return false;
+            std::string name = words[position++];
+            host.dispatch(effSetProgramName, 0, 0, name.data());
+            return true;
+        }
+        if (command == "midi") {
+            if (!need(3, command) || !number(words[position], a) || !number(words[position + 1], b) ||
+                !number(words[position + 2], c))
+                return false;
+            position += 3;
+            host.sendMidi({{static_cast<unsigned char>(a), static_cast<unsigned char>(b),
+                            static_cast<unsigned char>(c)}});
+            return true;
+        }
+        if (command == "tempo") {
+            if (!need(1, command) || !number(words[position++], a))
+                return false;
+            host.setTempo(a);
+            return true;
+        }
+        if (command == "resume" || command == "suspend") {
+            command == "resume" ? host.resume() : host.suspend();
+            return true;
+        }
+        if (command == "process") {
+            if (!need(1, command) || !number(words[position++], a))
+                return false;
+            int32_t block = 512;
+            if (position < words.size() && number(words[position], b) && b >= 1) {
+                block = static_cast<int32_t>(b);
+                ++position;
+            }
+            processFrames(static_cast<int64_t>(a), block);
+            return true;
+        }
+        if (command == "digest") {
+            std::printf("digest: %016" PRIx64 " after %" PRIu64 " frames\n", digest.value(), framesDone);
+            return true;
+        }
+        if (command == "dump") {
+            for (size_t i = 0; i < lastLeft.size(); ++i)
+                std::printf("%.9g %.9g\n", static_cast<double>(lastLeft[i]), static_cast<double>(lastRight[i]));
+            return true;
+        }
+        std::fprintf(stderr, "dualfilter-host: unknown command '%s'\n%s", command.c_str(), kUsage);
+        return false;
+    }
+
+    void processFrames(int64_t frames, int32_t block)
+    {
+        std::vector<float> inLeft(static_cast<size_t>(block)), inRight(static_cast<size_t>(block));
+        std::vector<float> outLeft(static_cast<size_t>(block)), outRight(static_cast<size_t>(block));
+        lastLeft.clear();
+        lastRight.clear();
+        for (int64_t done = 0; done < frames; done += block) {
+            const auto n = static_cast<int32_t>(frames - done < block ? frames - done : block);
+            fillTestSignal(framesDone, n, inLeft.data(), inRight.data());
+            float* inputs[2] = {inLeft.data(), inRight.data()};
+            float* outputs[2] = {outLeft.data(), outRight.data()};
+            host.processReplacing(inputs, outputs, n);
+            digest.add(outLeft.data(), n);
+            digest.add(outRight.data(), n);
+            lastLeft.insert(lastLeft.end(), outLeft.begin(), outLeft.begin() + n);
+            lastRight.insert(lastRight.end(), outRight.begin(), outRight.begin() + n);
+            framesDone += static_cast<uint64_t>(n);
+        }
+    }
+
+    HostedEffect& host;
+    std::vector<std::string> words;
+    size_t position = 0;
+    SampleDigest digest;
+    uint64_t framesDone = 0;
+    std::vector<float> lastLeft, lastRight;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    std::string error;
+    auto host = HostedEffect::load(argv[1], error);
+    if (!host) {
+        std::fprintf(stderr, "dualfilter-host: %s\n", error.c_str());
+        return 1;
+    }
+    return Script(*host, std::vector<std::string>(argv + 2, argv + argc)).run();
+}
