@@ -1,0 +1,391 @@
+#include "Filter.h"
+
+#include "DetMath.h"
+#include "Denormal.h"
+#include "FilterType.h"
+
+#include <cmath>
+
+// Arithmetic is 32-bit float throughout, in the order written; a double
+// constant makes its operation double, rounded to float when stored.
+// Powers multiply from the left (f * f * f * f) before any factor applies.
+
+namespace {
+
+// Coefficient and state slots of the biquads.
+enum BiquadCoefficient { kA0, kA1, kA2, kB0, kB1, kB2 };
+enum BiquadState { kX1, kX2, kY1, kY2 };
+
+float clampUnit(float x)
+{
+    if (!(x > 0.0f)) // also NaN
+        return 0.0f;
+    return x > 1.0f ? 1.0f : x;
+}
+
+float limit(float x, float replacement)
+{
+    if (x > 1.0f)
+        return replacement;
+    if (x < -1.0f)
+        return -replacement;
+    return x;
+}
+
+} // namespace
+
+Filter::Filter()
+    : sampleRate(44100.0f), sampleTime(1.0f / 44100.0f), lfoValue(0.0f), lfoDepth(0.1f), type(kRbjLp), cutoff(0.0f),
+      resonance(0.0f), coef{}, state{}
+{
+}
+
+void Filter::setSampleRate(float sr)
+{
+    sampleRate = sr;
+    sampleTime = 1.0f / sr;
+}
+
+void Filter::setLfoDepth(float depth) { lfoDepth = depth; }
+
+void Filter::setLfoValue(float value) { lfoValue = value; }
+
+void Filter::setType(int t)
+{
+    type = t;
+    coef.fill(0.0f);
+    state.fill(0.0f);
+    updateCoefficients(cutoff, resonance);
+}
+
+void Filter::updateCoefficients(float c, float r)
+{
+    cutoff = clampUnit(c);
+    resonance = r;
+    // The LFO offset adds to the cutoff position, the square root of c.
+    const float d = clampUnit(std::sqrt(cutoff) + lfoDepth * lfoValue * 0.5f);
+    const float e = d * d;
+
+    switch (type) {
+    case kRbjLp: designRbjLowPass(e, r); break;
+    case kRbjBp: designRbjBandPass(e, r); break;
+    case kRbjHp: designRbjHighPass(e, r); break;
+    case kBiquLp: designTweakedLowPass(e, r); break;
+    case kBiquHp: designTweakedHighPass(e, r); break;
+    case kZoelLp: designZoelzerLowPass(e, r); break;
+    case kMoogLp1: designMoog1(e, r); break;
+    case kMoogLp2: designMoog2(e, r); break;
+    case kMoogLp3:
+    case kMoogBp3:
+    case kMoogHp3: designMoog3(e, r); break;
+    case kResoLp: designResoLowPass(e, r); break;
+    case kStvLp:
+    case kStvBp:
+    case kStvHp: designStateVariable(e, r); break;
+    default: break;
+    }
+}
+
+void Filter::copyDesignFrom(const Filter& other)
+{
+    if (type != other.type)
+        state.fill(0.0f);
+    type = other.type;
+    cutoff = other.cutoff;
+    resonance = other.resonance;
+    lfoValue = other.lfoValue;
+    lfoDepth = other.lfoDepth;
+    coef = other.coef;
+}
+
+float Filter::tick(float x)
+{
+    x = flushDenormal(x);
+    float y;
+    switch (type) {
+    case kRbjLp:
+    case kBiquLp:
+    case kBiquHp:
+    case kZoelLp:
+    case kRbjBp:
+    case kRbjHp:
+        if (coef[kA0] == 0.0f) // not designed yet
+            return 0.0f;
+        y = tickBiquad(x);
+        break;
+    case kMoogLp1: y = tickMoog1(x); break;
+    case kMoogLp2: y = tickMoog2(x); break;
+    case kMoogLp3:
+    case kMoogBp3:
+    case kMoogHp3: y = tickMoog3(x); break;
+    case kResoLp: y = tickResoLowPass(x); break;
+    case kStvLp:
+    case kStvBp:
+    case kStvHp: y = tickStateVariable(x); break;
+    default: return 0.0f;
+    }
+    if (!std::isfinite(y)) {
+        state.fill(0.0f);
+        return 0.0f;
+    }
+    return y;
+}
+
+// --- Biquads: coefficients a0..a2, b0..b2; memory x1, x2, y1, y2 ------------
+
+// At 44100 Hz, 137158.796875 * sampleTime is 0.99 pi: the cutoff reaches
+// about 21.8 kHz at e = 1. The offsets keep w above 0 when the cutoff closes.
+void Filter::designRbjLowPass(float e, float r)
+{
+    const float w = 137158.796875f * e * sampleTime + 0.001f;
+    const detmath::SinCos sc = detmath::sincos(w);
+    const float cs = static_cast<float>(sc.cos);
+    const float alpha = static_cast<float>(sc.sin) / (r + 0.03f) * 0.125f;
+    coef[kB0] = (1.0f - cs) * 0.5f;
+    coef[kB1] = 1.0f - cs;
+    coef[kB2] = coef[kB0];
+    coef[kA0] = 1.0f + 1.4f * alpha;
+    coef[kA1] = -2.0f * cs;
+    coef[kA2] = 1.0f - alpha;
+}
+
+void Filter::designRbjBandPass(float e, float r)
+{
+    const float w = 137155.890625f * e * sampleTime + 0.005f;
+    const detmath::SinCos sc = detmath::sincos(w);
+    const float alpha = static_cast<float>(sc.sin) / (r + 0.03f) * 0.125f;
+    coef[kB0] = alpha;
+    coef[kB1] = 0.0f;
+    coef[kB2] = -alpha;
+    coef[kA0] = 1.0f + alpha;
+    coef[kA1] = -2.0f * static_cast<float>(sc.cos);
+    coef[kA2] = 1.0f - alpha;
+}
+
+void Filter::designRbjHighPass(float e, float r)
+{
+    const float w = 137155.890625f * e * sampleTime + 0.005f;
+    const detmath::SinCos sc = detmath::sincos(w);
+    const float cs = static_cast<float>(sc.cos);
+    const float alpha = static_cast<float>(sc.sin) / (r + 0.03f) * 0.125f;
+    coef[kB0] = (1.0f + cs) * 0.5f;
+    coef[kB1] = -(1.0f + cs);
+    coef[kB2] = coef[kB0];
+    coef[kA0] = 1.0f + alpha;
+    coef[kA1] = -2.0f * cs;
+    coef[kA2] = 1.0f - alpha;
+}
+
+void Filter::designTweakedLowPass(float e, float r)
+{
+    const float k = 1.0f / static_cast<float>(detmath::tan(68579.3984375f * e * sampleTime + 0.001f));
+    const float k2 = k * k;
+    const float q = (1.0f - r) * 1.4142f;
+    const float a = 1.0f / (q * k + k2 + 1.0f);
+    coef[kB0] = a;
+    coef[kB1] = 2.0f * a;
+    coef[kB2] = a;
+    coef[kA0] = 1.0f;
+    coef[kA1] = 2.0f * (1.0f - k2) * a;
+    coef[kA2] = (1.0f - q * k + k2) * a;
+}
+
+void Filter::designTweakedHighPass(float e, float r)
+{
+    const float k = static_cast<float>(detmath::tan(68579.3984375f * e * sampleTime + 0.001f));
+    const float k2 = k * k;
+    const float q = (1.025f - r) * 1.4142f; // keeps some damping at r = 1
+    const float a = 1.0f / (q * k + k2 + 1.0f);
+    coef[kB0] = a;
+    coef[kB1] = -2.0f * a;
+    coef[kB2] = a;
+    coef[kA0] = 1.0f;
+    coef[kA1] = 2.0f * (k2 - 1.0f) * a;
+    coef[kA2] = (1.0f - q * k + k2) * a;
+}
+
+void Filter::designZoelzerLowPass(float e, float r)
+{
+    const float k = static_cast<float>(detmath::tan((137155.890625f * e * sampleTime + 0.005f) * 0.5f));
+    const float k2 = k * k;
+    const float kq = k / (4.0f * r + 0.01f);
+    coef[kB0] = k2;
+    coef[kB1] = 2.0f * k2;
+    coef[kB2] = k2;
+    coef[kA0] = kq + k2 + 1.0f;
+    coef[kA1] = 2.0f * k2 - 2.0f;
+    coef[kA2] = 1.0f - kq + k2;
+}
+
+// Direct form I, dividing by a0 at every sample.
+float Filter::tickBiquad(float x)
+{
+    const float x1 = flushDenormal(state[kX1]);
+    const float x2 = flushDenormal(state[kX2]);
+    const float y1 = flushDenormal(state[kY1]);
+    const float y2 = flushDenormal(state[kY2]);
+    const float y = (coef[kB0] * x + coef[kB1] * x1 + coef[kB2] * x2 - coef[kA1] * y1 - coef[kA2] * y2) / coef[kA0];
+    state[kX2] = x1;
+    state[kX1] = x;
+    state[kY2] = y1;
+    state[kY1] = y;
+    return y;
+}
+
+// --- Type 1: coefficients f, fb, p; memory s0 (scaled input), s1..s4 -------
+
+void Filter::designMoog1(float e, float r)
+{
+    const float f = static_cast<float>(1.1484 * e + 0.005);
+    coef[0] = f;
+    coef[1] = r * (4.0f - 0.6f * (f * f));
+    coef[2] = 0.35013f * (f * f * f * f);
+}
+
+// Four one-pole stages, each adding 0.3 of its previous input.
+float Filter::tickMoog1(float x)
+{
+    const float f = coef[0];
+    const float fb = coef[1];
+    const float p = coef[2];
+    const float s0 = flushDenormal(state[0]);
+    const float s1 = flushDenormal(state[1]);
+    const float s2 = flushDenormal(state[2]);
+    const float s3 = flushDenormal(state[3]);
+    const float s4 = flushDenormal(state[4]);
+    const float in = (x - fb * s4) * p;
+    const float o1 = static_cast<float>(in + 0.3 * s0 + (1.0f - f) * s1);
+    const float o2 = static_cast<float>(o1 + 0.3 * s1 + (1.0f - f) * s2);
+    const float o3 = static_cast<float>(o2 + 0.3 * s2 + (1.0f - f) * s3);
+    const float o4 = static_cast<float>(o3 + 0.3 * s3 + (1.0f - f) * s4);
+    state = {in, o1, o2, o3, o4};
+    return o4;
+}
+
+// --- Type 2: coefficients kk, p, fbk, scale; memory s0 (input), y1..y4 -----
+
+void Filter::designMoog2(float e, float r)
+{
+    const float k = 44100.0f * e * sampleTime;
+    const float kk = 3.6f * k - 1.6f * (k * k) - 1.0f;
+    const float p = (kk + 1.0f) * 0.5f;
+    const float scale = static_cast<float>(detmath::exp((1.0f - p) * 1.386249f));
+    coef[0] = kk;
+    coef[1] = p;
+    coef[2] = r * scale;
+    coef[3] = scale;
+}
+
+// Four bilinear stages with inverted feedback and a cubic clipper.
+float Filter::tickMoog2(float x)
+{
+    const float kk = coef[0];
+    const float p = coef[1];
+    const float fbk = coef[2];
+    const float s0 = flushDenormal(state[0]);
+    const float y1 = flushDenormal(state[1]);
+    const float y2 = flushDenormal(state[2]);
+    const float y3 = flushDenormal(state[3]);
+    const float y4 = flushDenormal(state[4]);
+    const float in = limit(x, 0.99f) - fbk * y4;
+    const float w1 = (in + s0) * p - kk * y1;
+    const float w2 = (w1 + y1) * p - kk * y2;
+    const float w3 = (w2 + y2) * p - kk * y3;
+    float w4 = (w3 + y3) * p - kk * y4;
+    w4 = w4 - w4 * w4 * w4 * 0.16666667f;
+    state = {in, w1, w2, w3, w4};
+    return w4;
+}
+
+// --- Types 3, 11, 12: coefficients p, f, fb; memory b0 (input), b1..b4 -----
+
+void Filter::designMoog3(float e, float r)
+{
+    const float q = 1.0f - e;
+    const float p = e * (1.0f + 0.8f * q);
+    coef[0] = p;
+    coef[1] = 2.0f * p - 1.0f;
+    coef[2] = r * (1.0f + 0.5f * q * (1.0f - q + 5.6f * (q * q)));
+}
+
+// One ladder read at three points. The third stage's memory takes the second
+// stage's output, not its own.
+float Filter::tickMoog3(float x)
+{
+    const float p = coef[0];
+    const float f = coef[1];
+    const float fb = coef[2];
+    const float b0 = flushDenormal(state[0]);
+    const float b1 = flushDenormal(state[1]);
+    const float b2 = flushDenormal(state[2]);
+    const float b3 = flushDenormal(state[3]);
+    const float b4 = flushDenormal(state[4]);
+    const float in = limit(x, 0.95f) - fb * b4;
+    const float w1 = (in + b0) * p - b1 * f;
+    const float w2 = (w1 + b1) * p - b2 * f;
+    const float w3 = (w2 + b2) * p - b3 * f;
+    float w4 = (w3 + b3) * p - b4 * f;
+    w4 = w4 - w4 * w4 * w4 * 0.166667f;
+    state = {in, w1, w2, w2, w4};
+    if (type == kMoogBp3)
+        return 3.0f * (w3 - w4);
+    if (type == kMoogHp3)
+        return in - w4;
+    return w4;
+}
+
+// --- Type 4: coefficients f, fb; memory b0, b1 ------------------------------
+
+void Filter::designResoLowPass(float e, float r)
+{
+    const float f = static_cast<float>(0.99 * e);
+    coef[0] = f;
+    coef[1] = r + r / (1.0f - f);
+}
+
+float Filter::tickResoLowPass(float x)
+{
+    const float f = coef[0];
+    const float fb = coef[1];
+    float b0 = flushDenormal(state[0]);
+    float b1 = flushDenormal(state[1]);
+    b0 = b0 + f * (x - b0 + fb * (b0 - b1));
+    b1 = b1 + f * (b0 - b1);
+    state[0] = b0;
+    state[1] = b1;
+    return b1;
+}
+
+// --- Types 5, 13, 14: coefficients q, f; memory low, band, high -------------
+
+void Filter::designStateVariable(float e, float r)
+{
+    const float t = r - 1.0f;
+    const float u = 0.1f * t * (1.0f - t * (0.5f + 0.333333f * t));
+    const float angle = 1.570798f * (1.0f + u * (1.0f + u * (0.5f + 0.1666666f * u)));
+    coef[0] = 2.0f * static_cast<float>(detmath::cos(angle));
+    coef[1] = 0.75f * e;
+}
+
+// One update per sample; the cubic term on the band state bounds the output
+// when the damping q turns slightly negative at full resonance.
+float Filter::tickStateVariable(float x)
+{
+    const float q = coef[0];
+    const float f = coef[1];
+    const float xs = static_cast<float>(x * std::sqrt(q * 0.5 + 0.01));
+    const float low = flushDenormal(state[0]);
+    float band = flushDenormal(state[1]);
+    band = static_cast<float>(band - 0.001 * (band * band * band));
+    const float high = xs - low - q * band;
+    band = band + f * high;
+    const float newLow = low + f * band;
+    state[0] = newLow;
+    state[1] = band;
+    state[2] = high;
+    if (type == kStvBp)
+        return band;
+    if (type == kStvHp)
+        return high;
+    return newLow;
+}

@@ -1,0 +1,78 @@
+#include "Lfo.h"
+
+#include "DetMath.h"
+
+#include <cmath>
+
+Lfo::Wavetables::Wavetables()
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    constexpr double kQuarter = 16384.0;
+    for (int i = 0; i < kTableSize; ++i) {
+        const double x = i;
+        sine[i] = static_cast<float>(detmath::sin(x * kTwoPi / 65536.0));
+        // Starts at 0 and rises, in phase with the sine.
+        if (i < 16384)
+            triangle[i] = static_cast<float>(x / kQuarter);
+        else if (i < 32768)
+            triangle[i] = static_cast<float>(1.0 - (x - 16384.0) / kQuarter);
+        else if (i < 49152)
+            triangle[i] = static_cast<float>(-(x - 32768.0) / kQuarter);
+        else
+            triangle[i] = static_cast<float>((x - 49152.0) / kQuarter - 1.0);
+        saw[i] = static_cast<float>(x / 32768.0 - 1.0);
+    }
+}
+
+const Lfo::Wavetables& Lfo::wavetables()
+{
+    static const Wavetables shared;
+    return shared;
+}
+
+Lfo::Lfo()
+    : period(500.0f), tableStep(65536.0f / 500.0f), phase(0.0f), shape(0), sampleRate(44100.0f), tables(&wavetables())
+{
+}
+
+void Lfo::setSampleRate(float sr) { sampleRate = sr; }
+
+void Lfo::setSpeed(float v) { setPeriod(v * v * v * v * 100.0f * sampleRate); }
+
+void Lfo::setPeriod(float p)
+{
+    const float old = period;
+    period = p;
+    if (p == 0.0f) {
+        tableStep = 0.0f;
+        phase = 0.0f;
+        return;
+    }
+    tableStep = 65536.0f / p;
+    phase = old != 0.0f ? phase / old * p : 0.0f;
+}
+
+void Lfo::setShape(int s) { shape = s; }
+
+void Lfo::resetPhase() { phase = 0.0f; }
+
+float Lfo::tick()
+{
+    phase += 1.0f;
+    if (phase >= period)
+        phase -= period;
+
+    // tableStep * phase can round up to 65536 just before a wrap; NaN,
+    // negative and infinite products (from unusable periods) read index 0.
+    const float position = tableStep * phase;
+    int index = 0;
+    if (position > 0.0f && position < INFINITY)
+        index = position < 65535.0f ? static_cast<int>(position) : kTableSize - 1;
+
+    switch (shape) {
+    case 0: return tables->triangle[index];
+    case 1: return tables->sine[index] > 0.0f ? 1.0f : -1.0f;
+    case 2: return tables->sine[index];
+    default: return tables->saw[index];
+    }
+}

@@ -1,0 +1,47 @@
+// A unit's low-frequency oscillator: a phase counter in samples that reads
+// one of three 65536-entry wavetables and yields a value from -1 to 1.
+#pragma once
+
+class Lfo {
+public:
+    static constexpr int kTableSize = 65536;
+
+    Lfo();
+
+    // Used to turn speeds into periods; the current period stays.
+    void setSampleRate(float sr);
+    // Period from a speed value v: v^4 * 100 seconds.
+    void setSpeed(float v);
+    // New cycle length in samples (0 stops the LFO); the phase keeps its
+    // position relative to the cycle.
+    void setPeriod(float p);
+    // 0 triangle, 1 square, 2 sine; any other value saw.
+    void setShape(int s);
+    void resetPhase();
+
+    // Advances one sample and returns the waveform there.
+    float tick();
+
+    float getPeriod() const { return period; }
+    float getTableStep() const { return tableStep; }
+    float getPhase() const { return phase; }
+    int getShape() const { return shape; }
+    float getSampleRate() const { return sampleRate; }
+
+    struct Wavetables {
+        Wavetables();
+        float sine[kTableSize];
+        float triangle[kTableSize];
+        float saw[kTableSize];
+    };
+    // Filled once per process, on first use (thread-safe), read-only after.
+    static const Wavetables& wavetables();
+
+private:
+    float period;
+    float tableStep;
+    float phase;
+    int shape;
+    float sampleRate;
+    const Wavetables* tables;
+};

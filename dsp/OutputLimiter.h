@@ -1,0 +1,51 @@
+// Holds the final output within +-1: instant attack, 75 ms release, the
+// reciprocal of the level looked up in a table instead of divided.
+#pragma once
+
+#include <cmath>
+
+class OutputLimiter {
+public:
+    static constexpr int kTableSize = 32768;
+
+    OutputLimiter();
+
+    // Recomputes the release factor; a rate that is not a positive finite
+    // number keeps the previous one.
+    void setSampleRate(float sr);
+
+    // Multiplies both samples by their channel's updated gain.
+    void apply(float& left, float& right)
+    {
+        left *= updateGain(left, gainLeft);
+        right *= updateGain(right, gainRight);
+    }
+
+    double getReleaseCoef() const { return releaseCoef; }
+    float getGainLeft() const { return gainLeft; }
+    float getGainRight() const { return gainRight; }
+
+    // gainTable[i] = 1 up to level 1 (i = 4096), then 4096 / i. Filled once
+    // per process, on first use (thread-safe), read-only after.
+    static const float* gainTable();
+
+private:
+    float updateGain(float y, float& gain) const
+    {
+        float a = std::fabs(y) * 4096.0f;
+        if (!(a <= 32760.0f)) // also NaN: its gain heads for that of the top level
+            a = 32760.0f;
+        const int i = static_cast<int>(a);
+        const float target = table[i] + (table[i + 1] - table[i]) * (a - static_cast<float>(i));
+        if (target < gain)
+            gain = target;
+        else
+            gain = static_cast<float>(gain + (target - gain) * releaseCoef);
+        return gain;
+    }
+
+    double releaseCoef;
+    float gainLeft;
+    float gainRight;
+    const float* table;
+};

@@ -1,0 +1,382 @@
+#include "Filter.h"
+#include "FilterType.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kDenormal = std::numeric_limits<float>::denorm_min() * 1000.0f;
+
+// Cutoff 0.25 is the position 0.5, so with the LFO at 0 the designs see
+// e = 0.25.
+Filter designed(int type, float c, float r)
+{
+    Filter filter;
+    filter.setType(type);
+    filter.updateCoefficients(c, r);
+    return filter;
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// RMS gain for a sine of `hz` at 44100 Hz, after the transient.
+float sineGain(Filter filter, float hz)
+{
+    constexpr int kSettle = 8000;
+    constexpr int kMeasure = 8000;
+    double in = 0.0;
+    double out = 0.0;
+    for (int i = 0; i < kSettle + kMeasure; ++i) {
+        const float x = 0.25f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * hz * i / 44100.0));
+        const float y = filter.tick(x);
+        if (i >= kSettle) {
+            in += double{x} * x;
+            out += double{y} * y;
+        }
+    }
+    return static_cast<float>(std::sqrt(out / in));
+}
+
+TEST(Filter, RbjLowPassWorkedExample)
+{
+    const Filter filter = designed(kRbjLp, 0.25f, 0.5f);
+    const auto& c = filter.getCoefficients(); // a0, a1, a2, b0, b1, b2
+    EXPECT_NEAR(c[0], 1.231873f, 1e-6f);
+    EXPECT_NEAR(c[1], -1.423873f, 1e-6f);
+    EXPECT_NEAR(c[2], 0.834376f, 1e-6f);
+    EXPECT_NEAR(c[3], 0.144032f, 1e-6f);
+    EXPECT_NEAR(c[4], 0.288063f, 1e-6f);
+    EXPECT_EQ(c[5], c[3]);
+}
+
+TEST(Filter, ReferenceCoefficientsOfTheOtherAlgorithms)
+{
+    struct Case {
+        int type;
+        float r;
+        int slot;
+        float expected;
+    };
+    const Case cases[] = {
+        {kMoogLp1, 0.5f, 0, 0.2921f},        // f
+        {kMoogLp1, 0.5f, 1, 1.974403f},      // fb
+        {kMoogLp1, 0.5f, 2, 0.00254892f},    // p
+        {kMoogLp2, 0.5f, 0, -0.2f},          // kk
+        {kMoogLp2, 0.5f, 1, 0.4f},           // p
+        {kMoogLp2, 0.5f, 2, 1.148667f},      // fbk
+        {kMoogLp2, 0.5f, 3, 2.297334f},      // scale
+        {kMoogLp3, 0.5f, 0, 0.4f},           // p
+        {kMoogLp3, 0.5f, 1, -0.2f},          // f
+        {kMoogLp3, 0.5f, 2, 1.1375f},        // fb
+        {kMoogHp3, 0.5f, 2, 1.1375f},        //
+        {kResoLp, 0.5f, 0, 0.2475f},         // f
+        {kResoLp, 0.5f, 1, 1.164452f},       // fb
+        {kStvLp, 0.5f, 0, 0.177780f},        // q
+        {kStvLp, 0.5f, 1, 0.1875f},          // f
+        {kStvBp, 0.5f, 0, 0.177780f},        //
+        {kStvHp, 0.0f, 0, 0.344245f},        // q at r = 0
+        {kStvHp, 1.0f, 0, -0.0000034f},      // q at r = 1: slightly negative damping
+    };
+    for (const Case& c : cases) {
+        const Filter filter = designed(c.type, 0.25f, c.r);
+        EXPECT_NEAR(filter.getCoefficients()[c.slot], c.expected, 1e-6f)
+            << "type " << c.type << " r " << c.r << " slot " << c.slot;
+    }
+}
+
+TEST(Filter, EveryTypeHasFiniteCoefficientsWhenTheCutoffCloses)
+{
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        for (const float r : {0.0f, 0.5f, 1.0f}) {
+            const Filter filter = designed(type, 0.0f, r);
+            for (const float c : filter.getCoefficients())
+                EXPECT_TRUE(std::isfinite(c)) << "type " << type << " r " << r;
+        }
+    }
+}
+
+// Low-pass types pass a low tone and damp a high one; high-pass types the
+// opposite; band-pass types pass the middle and damp both ends. (The
+// state-variable types scale their input by about 0.4.)
+TEST(Filter, EveryTypeHasTheResponseOfItsFamily)
+{
+    enum Family { kLowPass, kHighPass, kBandPass };
+    const Family families[kNumFilterTypes] = {kLowPass,  kLowPass,  kLowPass,  kLowPass, kLowPass,
+                                              kLowPass,  kLowPass,  kHighPass, kLowPass, kBandPass,
+                                              kHighPass, kBandPass, kHighPass, kBandPass, kHighPass};
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        const Filter filter = designed(type, 0.09f, 0.2f);
+        const float low = sineGain(filter, 60.0f);
+        const float high = sineGain(filter, 18000.0f);
+        float middle = 0.0f;
+        for (const float hz : {300.0f, 1000.0f, 3000.0f})
+            middle = std::max(middle, sineGain(filter, hz));
+        switch (families[type]) {
+        case kLowPass:
+            EXPECT_GT(low, 0.3f) << "type " << type;
+            EXPECT_GT(low, 4.0f * high) << "type " << type;
+            break;
+        case kHighPass:
+            EXPECT_GT(high, 0.3f) << "type " << type;
+            EXPECT_GT(high, 4.0f * low) << "type " << type;
+            break;
+        case kBandPass:
+            EXPECT_GT(middle, 2.0f * low) << "type " << type;
+            EXPECT_GT(middle, 2.0f * high) << "type " << type;
+            break;
+        }
+    }
+}
+
+TEST(Filter, CutoffIsClampedAndATypeChangeRedesignsWithIt)
+{
+    struct Case {
+        float c;
+        float stored;
+    };
+    for (const Case& c : {Case{1.5f, 1.0f}, Case{-0.5f, 0.0f}, Case{kNaN, 0.0f}, Case{kInfinity, 1.0f}}) {
+        Filter filter = designed(kResoLp, c.c, 0.3f);
+        EXPECT_EQ(filter.getCutoff(), c.stored) << c.c;
+        EXPECT_EQ(filter.getResonance(), 0.3f);
+        filter.setType(kRbjLp);
+        EXPECT_EQ(filter.getCoefficients(), designed(kRbjLp, c.stored, 0.3f).getCoefficients()) << c.c;
+    }
+}
+
+// With depth 1 and value -1 the position is sqrt(cutoff) - 0.5, clamped at
+// 0; type 4 shows it as f = 0.99 e.
+TEST(Filter, LfoOffsetMovesTheCutoffPosition)
+{
+    struct Case {
+        float depth;
+        float value;
+        float cutoff;
+        float expectedF;
+    };
+    const Case cases[] = {
+        {1.0f, -1.0f, 0.81f, 0.99f * 0.4f * 0.4f}, // 0.9 - 0.5
+        {1.0f, -1.0f, 0.04f, 0.0f},                // 0.2 - 0.5 clamps at 0
+        {1.0f, 1.0f, 0.81f, 0.99f},                // 0.9 + 0.5 clamps at 1
+        {-0.5f, 1.0f, 0.25f, 0.99f * 0.25f * 0.25f},
+    };
+    for (const Case& c : cases) {
+        Filter filter;
+        filter.setType(kResoLp);
+        filter.setLfoDepth(c.depth);
+        filter.setLfoValue(c.value);
+        EXPECT_EQ(filter.getCoefficients()[0], 0.0f) << "takes effect at the next design";
+        filter.updateCoefficients(c.cutoff, 0.0f);
+        EXPECT_NEAR(filter.getCoefficients()[0], c.expectedF, 1e-6f) << c.cutoff;
+    }
+}
+
+TEST(Filter, TypeChangeRestartsFromSilence)
+{
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        Filter used = designed(kMoogLp2, 0.3f, 0.7f);
+        for (int i = 0; i < 100; ++i)
+            used.tick(0.5f);
+        used.setType(type);
+        Filter fresh = designed(type, 0.3f, 0.7f);
+        for (int i = 0; i < 10; ++i) {
+            const float x = 0.1f * static_cast<float>(i);
+            ASSERT_TRUE(sameBits(used.tick(x), fresh.tick(x))) << "type " << type << " sample " << i;
+        }
+    }
+}
+
+// Types 2 and 3 replace an input beyond +-1 before the feedback loop.
+TEST(Filter, LadderInputsAreLimited)
+{
+    struct Case {
+        int type;
+        float input;
+        float processedAs;
+    };
+    const Case cases[] = {
+        {kMoogLp2, 1.5f, 0.99f}, {kMoogLp2, -7.0f, -0.99f}, {kMoogLp2, 1.0f, 1.0f},
+        {kMoogLp3, 1.5f, 0.95f}, {kMoogHp3, -1.01f, -0.95f}, {kMoogBp3, -1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        Filter limited = designed(c.type, 0.25f, 0.5f);
+        Filter reference = limited;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(sameBits(limited.tick(c.input), reference.tick(c.processedAs))) << c.type << " " << c.input;
+    }
+    Filter exactlyOne = designed(kMoogLp2, 0.25f, 0.5f);
+    Filter justBelow = exactlyOne;
+    EXPECT_NE(exactlyOne.tick(1.0f), justBelow.tick(0.99f));
+}
+
+// Types 3, 11 and 12 run one ladder: the same memory, three outputs.
+TEST(Filter, MadDentistLadderOutputs)
+{
+    Filter lowPass = designed(kMoogLp3, 0.25f, 0.5f);
+    Filter bandPass = designed(kMoogBp3, 0.25f, 0.5f);
+    Filter highPass = designed(kMoogHp3, 0.25f, 0.5f);
+    const float p = lowPass.getCoefficients()[0];
+    const float f = lowPass.getCoefficients()[1];
+    for (int i = 0; i < 20; ++i) {
+        const auto before = lowPass.getState();
+        const float x = i % 5 == 0 ? 0.8f : -0.1f;
+        const float low = lowPass.tick(x);
+        const float band = bandPass.tick(x);
+        const float high = highPass.tick(x);
+        const auto& b = lowPass.getState();
+        EXPECT_EQ(bandPass.getState(), b);
+        EXPECT_EQ(b[3], b[2]) << "the third stage keeps the second stage's output";
+        EXPECT_EQ(low, b[4]);
+        const float w3 = (b[2] + before[2]) * p - before[3] * f;
+        EXPECT_EQ(band, 3.0f * (w3 - b[4]));
+        EXPECT_EQ(high, b[0] - b[4]);
+    }
+}
+
+TEST(Filter, TweakedLowPassRingsForeverAtFullResonance)
+{
+    Filter ringing = designed(kBiquLp, 0.25f, 1.0f);
+    EXPECT_EQ(ringing.getCoefficients()[0], 1.0f); // a0
+    EXPECT_NEAR(ringing.getCoefficients()[2], 1.0f, 1e-6f); // a2: poles on the unit circle
+    Filter damped = designed(kBiquHp, 0.25f, 1.0f);
+    EXPECT_LT(damped.getCoefficients()[2], 0.99f);
+
+    ringing.tick(1.0f);
+    damped.tick(1.0f);
+    float ringingPeak = 0.0f;
+    float dampedPeak = 0.0f;
+    for (int i = 0; i < 44100; ++i) {
+        const float r = std::fabs(ringing.tick(0.0f));
+        const float d = std::fabs(damped.tick(0.0f));
+        if (i >= 44000) {
+            ringingPeak = std::max(ringingPeak, r);
+            dampedPeak = std::max(dampedPeak, d);
+        }
+    }
+    EXPECT_GT(ringingPeak, 0.1f);
+    EXPECT_EQ(dampedPeak, 0.0f);
+}
+
+TEST(Filter, DenormalInputCountsAsZero)
+{
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        Filter denormal = designed(type, 0.25f, 0.5f);
+        Filter zero = denormal;
+        for (int i = 0; i < 8; ++i) {
+            const float x = i == 0 ? 0.5f : (i % 2 ? kDenormal : -kDenormal);
+            const float y = denormal.tick(x);
+            ASSERT_TRUE(sameBits(y, zero.tick(i == 0 ? 0.5f : 0.0f))) << "type " << type;
+        }
+    }
+}
+
+// A decaying tail reaches exact zero instead of lingering in denormals.
+TEST(Filter, DecayingStateEndsAtZero)
+{
+    for (const int type : {kRbjLp, kResoLp, kStvBp}) {
+        Filter filter = designed(type, 0.25f, 0.2f);
+        filter.tick(1.0f);
+        for (int i = 0; i < 200000; ++i)
+            filter.tick(0.0f);
+        for (const float s : filter.getState())
+            EXPECT_TRUE(sameBits(s, 0.0f)) << "type " << type << " state " << s;
+    }
+}
+
+// NaN passes every input limit and clears the state: the filter then runs
+// exactly like a fresh one. Infinities become the limit value in types 2, 3,
+// 11 and 12 and clear the others.
+TEST(Filter, NonFiniteInputClearsTheStateAndGivesSilence)
+{
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        for (const float bad : {kNaN, kInfinity, -kInfinity}) {
+            Filter filter = designed(type, 0.25f, 0.5f);
+            filter.tick(0.3f);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(std::isfinite(filter.tick(bad))) << "type " << type;
+            Filter fresh = designed(type, 0.25f, 0.5f);
+            for (int i = 0; i < 64; ++i) {
+                const float y = filter.tick(0.2f);
+                const float expected = fresh.tick(0.2f);
+                ASSERT_TRUE(std::isfinite(y)) << "type " << type;
+                if (std::isnan(bad)) {
+                    ASSERT_TRUE(sameBits(y, expected)) << "type " << type;
+                }
+            }
+        }
+        Filter filter = designed(type, 0.25f, 0.5f);
+        EXPECT_EQ(filter.tick(kNaN), 0.0f);
+        for (const float s : filter.getState())
+            EXPECT_EQ(s, 0.0f) << "type " << type;
+    }
+}
+
+TEST(Filter, TypeOutsideTheTableIsSilentAndSafe)
+{
+    for (const int type : {-1, 15, 16, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        Filter filter;
+        filter.setType(type);
+        filter.updateCoefficients(0.5f, 0.5f);
+        EXPECT_EQ(filter.getType(), type);
+        EXPECT_EQ(filter.tick(0.7f), 0.0f);
+        for (const float c : filter.getCoefficients())
+            EXPECT_EQ(c, 0.0f);
+    }
+}
+
+TEST(Filter, UndesignedBiquadIsSilent)
+{
+    Filter filter; // a0 is 0 until the first design
+    EXPECT_EQ(filter.tick(0.7f), 0.0f);
+    for (const float s : filter.getState())
+        EXPECT_EQ(s, 0.0f);
+}
+
+// Designing the left channel and copying to the right must give the same
+// bits as designing both, while each keeps its own memory.
+TEST(Filter, CopiedDesignGivesTheSameOutput)
+{
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        Filter leftA, rightA, leftB, rightB;
+        for (Filter* f : {&leftA, &rightA, &leftB, &rightB}) {
+            f->setLfoDepth(0.6f);
+            f->setType(type);
+        }
+        for (int i = 0; i < 500; ++i) {
+            const float c = 0.2f + 0.3f * static_cast<float>(i % 50) / 50.0f;
+            const float lfo = static_cast<float>(i % 7) / 7.0f - 0.5f;
+            leftA.setLfoValue(lfo);
+            rightA.setLfoValue(lfo);
+            leftA.updateCoefficients(c, 0.6f);
+            rightA.updateCoefficients(c, 0.6f);
+            leftB.setLfoValue(lfo);
+            leftB.updateCoefficients(c, 0.6f);
+            rightB.copyDesignFrom(leftB);
+            const float inL = (i % 3) * 0.2f;
+            const float inR = -0.3f;
+            ASSERT_TRUE(sameBits(leftA.tick(inL), leftB.tick(inL))) << "type " << type;
+            ASSERT_TRUE(sameBits(rightA.tick(inR), rightB.tick(inR))) << "type " << type;
+        }
+        EXPECT_EQ(rightB.getLfoValue(), leftB.getLfoValue());
+        EXPECT_EQ(rightB.getCutoff(), leftB.getCutoff());
+    }
+}
+
+TEST(Filter, CopyingADifferentTypeClearsTheState)
+{
+    Filter source = designed(kRbjHp, 0.25f, 0.5f);
+    Filter target = designed(kRbjLp, 0.25f, 0.5f);
+    target.tick(0.9f);
+    target.copyDesignFrom(source);
+    EXPECT_EQ(target.getType(), kRbjHp);
+    Filter fresh = source;
+    EXPECT_TRUE(sameBits(target.tick(0.4f), fresh.tick(0.4f)));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "OutputLimiter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(OutputLimiter, GainTableIsTheReciprocalAboveUnity)
+{
+    const float* table = OutputLimiter::gainTable();
+    EXPECT_EQ(table[0], 1.0f);
+    EXPECT_EQ(table[4095], 1.0f);
+    EXPECT_EQ(table[4096], 1.0f);
+    EXPECT_EQ(table[8192], 0.5f);
+    EXPECT_EQ(table[32767], 4096.0f / 32767.0f);
+}
+
+TEST(OutputLimiter, ReleaseCoversAllButATenthPercentIn75Milliseconds)
+{
+    OutputLimiter limiter;
+    EXPECT_NEAR(limiter.getReleaseCoef(), 0.0020863331, 1e-10);
+    limiter.setSampleRate(96000.0f);
+    const double perSample = 1.0 - limiter.getReleaseCoef();
+    EXPECT_NEAR(std::pow(perSample, 75.0 * 96.0), 0.001, 1e-9);
+}
+
+TEST(OutputLimiter, UnusableSampleRatesKeepTheRelease)
+{
+    OutputLimiter limiter;
+    const double before = limiter.getReleaseCoef();
+    for (const float sr : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()}) {
+        limiter.setSampleRate(sr);
+        EXPECT_EQ(limiter.getReleaseCoef(), before) << sr;
+    }
+}
+
+TEST(OutputLimiter, QuietSignalPassesUntouched)
+{
+    OutputLimiter limiter;
+    for (int i = 0; i < 44100; ++i) {
+        float left = 0.5f * static_cast<float>(std::sin(i * 0.05));
+        float right = left;
+        const float original = left;
+        limiter.apply(left, right);
+        ASSERT_EQ(left, original);
+        ASSERT_EQ(limiter.getGainLeft(), 1.0f);
+        ASSERT_EQ(limiter.getGainRight(), 1.0f);
+    }
+    float one = 1.0f; // level 1: index 4096, target 1
+    float minusOne = -1.0f;
+    limiter.apply(one, minusOne);
+    EXPECT_EQ(one, 1.0f);
+    EXPECT_EQ(minusOne, -1.0f);
+}
+
+TEST(OutputLimiter, PeakIsHeldToOneAtOnceThenReleased)
+{
+    OutputLimiter limiter;
+    float left = 2.0f;
+    float right = 0.25f;
+    limiter.apply(left, right);
+    EXPECT_EQ(left, 1.0f);
+    EXPECT_EQ(limiter.getGainLeft(), 0.5f);
+    EXPECT_EQ(right, 0.25f);
+
+    float gain = 0.5f;
+    for (int i = 0; i < 3; ++i) {
+        float l = 0.0f;
+        float r = 0.0f;
+        limiter.apply(l, r);
+        gain = static_cast<float>(gain + (1.0f - gain) * 0.0020863331);
+        EXPECT_NEAR(limiter.getGainLeft(), gain, 1e-7f);
+    }
+}
+
+TEST(OutputLimiter, LevelsAboveEightAreOnlyPartlyLimited)
+{
+    OutputLimiter limiter;
+    float left = 100.0f;
+    float right = -9.0f;
+    limiter.apply(left, right);
+    EXPECT_EQ(limiter.getGainLeft(), 4096.0f / 32760.0f);
+    EXPECT_EQ(limiter.getGainRight(), 4096.0f / 32760.0f);
+}
+
+TEST(OutputLimiter, NonFiniteSamplesLeaveTheGainsUsable)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+        OutputLimiter limiter;
+        float left = bad;
+        float right = bad;
+        limiter.apply(left, right);
+        EXPECT_EQ(limiter.getGainLeft(), 4096.0f / 32760.0f);
+        for (int i = 0; i < 44100; ++i) {
+            left = 0.5f;
+            right = 0.5f;
+            limiter.apply(left, right);
+        }
+        EXPECT_GT(limiter.getGainLeft(), 0.99f);
+        EXPECT_FALSE(std::isnan(limiter.getGainRight()));
+    }
+}
+
+} // namespace
