@@ -3,6 +3,7 @@
 #include "ParameterIndex.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -52,5 +53,5 @@ const ParameterInfo* parameterInfo(int32_t index)
 {
     if (index < 0 || index >= kNumStoredParams)
         return nullptr;
-    return &kParameters[static_cast<size_t>(index)];
+    return &kParameters[static_cast<std::size_t>(index)];
 }

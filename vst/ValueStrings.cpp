@@ -69,6 +69,6 @@ void dB2string(float value, char* text)
         writeFixed("  -oo   ", text);
         return;
     }
-    float decibels = 20.0f * static_cast<float>(detmath::log10(static_cast<double>(value)));
+    const auto decibels = static_cast<float>(20.0 * detmath::log10(static_cast<double>(value)));
     float2string(decibels, text);
 }

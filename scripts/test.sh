@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds everything and runs all tests: the release build, then the
+# address/undefined-behaviour sanitizer build, then the thread-sanitizer
+# stress test.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-packages.sh
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUALFILTER_SANITIZE=address,undefined -DDUALFILTER_BUILD_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUALFILTER_SANITIZE=thread -DDUALFILTER_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target thread_stress_test
+TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/plugin/thread_stress_test

@@ -1,0 +1,41 @@
+// A minimal host for testing the effect object in-process.
+#pragma once
+
+#include "DualFilter.h"
+
+#include <memory>
+
+struct FakeHost {
+    static inline double tempo = 120.0; // 0: no time information
+    static inline VstTimeInfo timeInfo{};
+
+    static intptr_t VSTCALLBACK callback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+    {
+        switch (opcode) {
+        case audioMasterVersion:
+            return 2400;
+        case audioMasterGetTime:
+            if (tempo <= 0.0)
+                return 0;
+            timeInfo = {};
+            timeInfo.tempo = tempo;
+            timeInfo.flags = kVstTempoValid;
+            return reinterpret_cast<intptr_t>(&timeInfo);
+        default:
+            return 0;
+        }
+    }
+
+    static std::unique_ptr<DualFilter> makeEffect()
+    {
+        tempo = 120.0;
+        return std::make_unique<DualFilter>(&callback);
+    }
+};
+
+// Runs a zero-length block: the engine takes every pending change.
+inline void settle(DualFilter& effect)
+{
+    float* none[2] = {nullptr, nullptr};
+    effect.processReplacing(none, none, 0);
+}
