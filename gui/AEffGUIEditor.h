@@ -1,0 +1,45 @@
+// The editor base of the toolkit: ties the effect's editor opcodes to a frame.
+// It registers itself as the effect's editor, holds the host's window, the
+// editor rectangle and the frame, and runs the idle work: deferred updates,
+// redrawing dirty views, and idling inside mouse tracking loops.
+#pragma once
+
+#include "AEffEditor.h"
+#include "CFrame.h"
+
+#include <atomic>
+
+class AEffGUIEditor : public AEffEditor {
+public:
+    explicit AEffGUIEditor(AudioEffect* effect);
+    ~AEffGUIEditor() override;
+
+    bool getRect(ERect** rect) override;
+    bool open(void* systemWindow) override;
+    // Deletes the frame, if any, with all its views.
+    void close() override;
+    // Runs update if postUpdate asked for it, then lets the frame redraw.
+    void idle() override;
+    // May be called from any thread.
+    void postUpdate() override { updateFlag.store(true, std::memory_order_relaxed); }
+
+    // The effect reports every parameter change here.
+    virtual void setParameter(int32_t index, float value);
+    // Repaints the frame; a null rectangle means all of it.
+    virtual void draw(ERect* rect);
+    // Idle work inside mouse tracking loops: lets the host idle, then runs
+    // the editor's idle so the panel follows the mouse.
+    virtual void doIdleStuff();
+
+    CFrame* getFrame() const { return frame; }
+    // Gesture start and end to the host; tags that are not parameters pass too.
+    void beginEdit(int32_t tag);
+    void endEdit(int32_t tag);
+
+protected:
+    ERect rect{};
+    CFrame* frame = nullptr;
+
+private:
+    std::atomic<bool> updateFlag{false};
+};
