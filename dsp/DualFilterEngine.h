@@ -29,7 +29,7 @@ public:
     // to what the output buffers held.
     void processBlock(const float* const* inputs, float* const* outputs, int32_t sampleFrames, bool replacing);
 
-    Lfo& lfo(int unit) { return lfos[unit]; }
+    const Lfo& lfo(int unit) const { return lfos[unit]; }
     const Filter& filter(int index) const { return filters[index]; }
     const EnvelopeFollower& follower(int unit) const { return followers[unit]; }
     int32_t getStepCounter() const { return stepCounter; }
