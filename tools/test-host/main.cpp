@@ -45,8 +45,11 @@ std::string flagNames(int32_t flags)
                   {effFlagsProgramChunks, "ProgramChunks"}, {effFlagsIsSynth, "IsSynth"}};
     std::string names;
     for (const auto& entry : kFlags)
-        if (flags & entry.flag)
-            names += (names.empty() ? "" : " ") + std::string(entry.name);
+        if (flags & entry.flag) {
+            if (!names.empty())
+                names += ' ';
+            names += entry.name;
+        }
     return names;
 }
 
@@ -81,17 +84,21 @@ private:
         return false;
     }
 
-    bool number(const std::string& word, double& value)
+    static bool parse(const std::string& word, double& value)
     {
         char* end = nullptr;
         value = std::strtod(word.c_str(), &end);
         if (word.rfind("0x", 0) == 0)
             value = static_cast<double>(std::strtol(word.c_str(), &end, 16));
-        if (end == word.c_str() || *end != 0) {
-            std::fprintf(stderr, "dualfilter-host: '%s' is not a number\n", word.c_str());
-            return false;
-        }
-        return true;
+        return end != word.c_str() && *end == 0;
+    }
+
+    bool number(const std::string& word, double& value)
+    {
+        if (parse(word, value))
+            return true;
+        std::fprintf(stderr, "dualfilter-host: '%s' is not a number\n", word.c_str());
+        return false;
     }
 
     bool runCommand(const std::string& command)
@@ -172,7 +179,7 @@ private:
             if (!need(1, command) || !number(words[position++], a))
                 return false;
             int32_t block = 512;
-            if (position < words.size() && number(words[position], b) && b >= 1) {
+            if (position < words.size() && parse(words[position], b) && b >= 1) {
                 block = static_cast<int32_t>(b);
                 ++position;
             }
