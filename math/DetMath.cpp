@@ -18,9 +18,16 @@ struct LogEntry {
     DoubleDouble logC;    // -log(invC)
 };
 
+// A value as a head of 26 significant bits, whose product with another
+// 26-bit number is exact, and a tail.
+struct HeadTail {
+    double head;
+    double tail;
+};
+
 struct SinCosEntry {
-    DoubleDouble sin;
-    DoubleDouble cos;
+    HeadTail sin;
+    HeadTail cos;
 };
 
 #include "DetMathTables.inc"
@@ -183,39 +190,59 @@ Reduced reduce(double x)
     return {(4 - negated.quadrant) & 3, {-negated.r.hi, -negated.r.lo}};
 }
 
-struct SinCosDD {
-    DoubleDouble sin;
-    DoubleDouble cos;
+// r = a + h + rl, with a = j/64 from the table and |h| <= 1/128; sin and cos
+// of r follow from the addition theorems and short series in h.
+struct KernelArgument {
+    HeadTail sinA;
+    HeadTail cosA;
+    double s;          // sin a, rounded
+    double c;          // cos a, rounded
+    double h;
+    double hHead;      // 26 bits
+    double hTail;
+    double rl;
+    double sinHMinusH;
+    double cosHMinus1;
 };
 
-// sin and cos of r = rh + rl, |r| <~ pi/4: r = a + h with a = j/64 from the
-// table and |h| <= 1/128, then the addition theorems with short series.
-SinCosDD sinCosKernel(DoubleDouble r)
+KernelArgument kernelArgument(DoubleDouble r)
 {
+    KernelArgument k;
     const double jd = roundToInteger(r.hi * 64.0);
-    const double h = r.hi - jd * 0x1.0p-6; // exact
     const int j = static_cast<int>(jd);
     const SinCosEntry& entry = kSinCosTable[j < 0 ? -j : j];
-    const double sHi = j < 0 ? -entry.sin.hi : entry.sin.hi;
-    const double sLo = j < 0 ? -entry.sin.lo : entry.sin.lo;
-    const double cHi = entry.cos.hi;
-    const double cLo = entry.cos.lo;
+    k.sinA = j < 0 ? HeadTail{-entry.sin.head, -entry.sin.tail} : entry.sin;
+    k.cosA = entry.cos;
+    k.s = k.sinA.head + k.sinA.tail;
+    k.c = k.cosA.head + k.cosA.tail;
+    k.h = r.hi - jd * 0x1.0p-6; // exact
+    const DoubleDouble hSplit = splitHalves(k.h);
+    k.hHead = hSplit.hi;
+    k.hTail = hSplit.lo;
+    k.rl = r.lo;
+    const double h2 = k.h * k.h;
+    k.sinHMinusH = k.h * h2 * (-1.0 / 6 + h2 * (1.0 / 120 + h2 * (-1.0 / 5040)));
+    k.cosHMinus1 = h2 * (-0.5 + h2 * (1.0 / 24 + h2 * (-1.0 / 720)));
+    return k;
+}
 
-    const double h2 = h * h;
-    const double sinHMinusH = h * h2 * (-1.0 / 6 + h2 * (1.0 / 120 + h2 * (-1.0 / 5040)));
-    const double cosHMinus1 = h2 * (-0.5 + h2 * (1.0 / 24 + h2 * (-1.0 / 720)));
+// sin(a + h + rl) = S + C h + S (cos h - 1) + C (sin h - h) + rl cos(a + h).
+// |S| >= |C h| unless S is 0, and C.head * hHead is exact.
+DoubleDouble sinKernel(const KernelArgument& k)
+{
+    const DoubleDouble main = fastTwoSum(k.sinA.head, k.cosA.head * k.hHead);
+    const double lo = main.lo + k.sinA.tail + k.cosA.head * k.hTail + k.cosA.tail * k.h + k.s * k.cosHMinus1
+                      + k.c * k.sinHMinusH + k.rl * (k.c - k.s * k.h);
+    return fastTwoSum(main.hi, lo);
+}
 
-    // sin(a + h + rl) = S + C h + S (cos h - 1) + C (sin h - h) + rl cos(a + h)
-    const DoubleDouble cH = twoProduct(cHi, h);
-    const DoubleDouble s = twoSum(sHi, cH.hi);
-    const double sinLo = s.lo + cH.lo + sLo + cLo * h + sHi * cosHMinus1 + cHi * sinHMinusH + r.lo * (cHi - sHi * h);
-
-    // cos(a + h + rl) = C - S h + C (cos h - 1) - S (sin h - h) - rl sin(a + h)
-    const DoubleDouble sH = twoProduct(sHi, h);
-    const DoubleDouble c = twoSum(cHi, -sH.hi);
-    const double cosLo = c.lo - sH.lo + cLo - sLo * h + cHi * cosHMinus1 - sHi * sinHMinusH - r.lo * (sHi + cHi * h);
-
-    return {fastTwoSum(s.hi, sinLo), fastTwoSum(c.hi, cosLo)};
+// cos(a + h + rl) = C - S h + C (cos h - 1) - S (sin h - h) - rl sin(a + h).
+DoubleDouble cosKernel(const KernelArgument& k)
+{
+    const DoubleDouble main = fastTwoSum(k.cosA.head, -(k.sinA.head * k.hHead));
+    const double lo = main.lo + k.cosA.tail - k.sinA.head * k.hTail - k.sinA.tail * k.h + k.c * k.cosHMinus1
+                      - k.s * k.sinHMinusH - k.rl * (k.s + k.c * k.h);
+    return fastTwoSum(main.hi, lo);
 }
 
 // Below this magnitude sin x and tan x round to x, and cos x to 1.
@@ -223,16 +250,32 @@ constexpr double kTinyAngle = 0x1.0p-27;
 
 DoubleDouble negate(DoubleDouble v) { return {-v.hi, -v.lo}; }
 
-// sin and cos of x in the quadrant's order and signs.
+// sin x (or cos x with `cosine`) from the reduced argument.
+double sinOrCos(double x, bool cosine)
+{
+    const Reduced reduced = reduce(x);
+    const KernelArgument k = kernelArgument(reduced.r);
+    const int quadrant = reduced.quadrant + (cosine ? 1 : 0);
+    const double v = (quadrant & 1) ? cosKernel(k).hi : sinKernel(k).hi;
+    return (quadrant & 2) ? -v : v;
+}
+
+struct SinCosDD {
+    DoubleDouble sin;
+    DoubleDouble cos;
+};
+
 SinCosDD sinCosDD(double x)
 {
     const Reduced reduced = reduce(x);
-    const SinCosDD k = sinCosKernel(reduced.r);
+    const KernelArgument k = kernelArgument(reduced.r);
+    const DoubleDouble s = sinKernel(k);
+    const DoubleDouble c = cosKernel(k);
     switch (reduced.quadrant) {
-    case 0: return {k.sin, k.cos};
-    case 1: return {k.cos, negate(k.sin)};
-    case 2: return {negate(k.sin), negate(k.cos)};
-    default: return {negate(k.cos), k.sin};
+    case 0: return {s, c};
+    case 1: return {c, negate(s)};
+    case 2: return {negate(s), negate(c)};
+    default: return {negate(c), s};
     }
 }
 
@@ -346,8 +389,7 @@ double sin(double x)
         return x - x;
     if (absolute(x) < kTinyAngle)
         return x;
-    const DoubleDouble s = sinCosDD(x).sin;
-    return s.hi;
+    return sinOrCos(x, false);
 }
 
 double cos(double x)
@@ -356,7 +398,7 @@ double cos(double x)
         return x - x;
     if (absolute(x) < kTinyAngle)
         return 1.0;
-    return sinCosDD(x).cos.hi;
+    return sinOrCos(x, true);
 }
 
 SinCos sincos(double x)
@@ -376,11 +418,13 @@ double tan(double x)
     if (absolute(x) < kTinyAngle)
         return x;
     const SinCosDD sc = sinCosDD(x);
-    // sin / cos with the quotient's remainder folded back in.
-    const double q = sc.sin.hi / sc.cos.hi;
+    // sin / cos: an estimate from the reciprocal, corrected by the exact
+    // remainder (one division on the critical path instead of two).
+    const double inverse = 1.0 / sc.cos.hi;
+    const double q = sc.sin.hi * inverse;
     const DoubleDouble qc = twoProduct(q, sc.cos.hi);
     const double remainder = (sc.sin.hi - qc.hi) - qc.lo + sc.sin.lo - q * sc.cos.lo;
-    return q + remainder / sc.cos.hi;
+    return q + remainder * inverse;
 }
 
 double exp(double x)

@@ -103,9 +103,15 @@ for i in range(256):
     rows.append("{%s, {%s, %s}}" % (hexf(inv_c), lhi, llo))
 emit_array("kLogTable", "LogEntry", rows)
 
-# sin and cos of j/64 for j = 0..51 (51/64 > pi/4).
+# sin and cos of j/64 for j = 0..51 (51/64 > pi/4), each as a head of 26
+# significant bits (exact times any 26-bit factor) and a double tail.
+def head_tail(v):
+    h = split(v, 26)
+    return hexf(h), hexf(v - h)
+
+
 rows = []
 for j in range(52):
     a = mpf(j) / 64
-    rows.append("{{%s, %s}, {%s, %s}}" % (pair(mp.sin(a)) + pair(mp.cos(a))))
+    rows.append("{{%s, %s}, {%s, %s}}" % (head_tail(mp.sin(a)) + head_tail(mp.cos(a))))
 emit_array("kSinCosTable", "SinCosEntry", rows)

@@ -13,6 +13,10 @@
 #include <random>
 #include <string>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 // Distance in units in the last place between two finite doubles.
@@ -109,12 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                    [](float w) { return std::sin(double{w}); }},
         FloatSweep{"CosOfFrequency", 0.001f, 3.2f, [](float w) { return detmath::cos(w); },
                    [](float w) { return std::cos(double{w}); }},
-        FloatSweep{"SincosOfFrequency", 0.001f, 3.2f,
-                   [](float w) {
-                       const detmath::SinCos sc = detmath::sincos(w);
-                       return sc.sin + 4.0 * sc.cos; // both parts must match sin and cos exactly
-                   },
-                   [](float w) { return detmath::sin(w) + 4.0 * detmath::cos(w); }},
         FloatSweep{"TanOfHalfFrequency", 0.0005f, 1.5708f, [](float x) { return detmath::tan(x); },
                    [](float x) { return std::tan(double{x}); }},
         FloatSweep{"ExpOfMoogScale", 0x1.0p-25f, 1.386249f, [](float x) { return detmath::exp(x); },
@@ -134,6 +132,55 @@ INSTANTIATE_TEST_SUITE_P(
         FloatSweep{"PowForLimiterRelease", 0x1.0p-20f, 16.0f, [](float y) { return detmath::pow(0.001, y); },
                    [](float y) { return std::pow(0.001, double{y}); }}),
     sweepName);
+
+// The filters design with sincos; it must give exactly sin and cos.
+TEST(DetMath, SincosIsSinAndCos)
+{
+    uint64_t differences = 0;
+    forEachFloat(0.001f, 3.2f, [&](float w) {
+        const detmath::SinCos sc = detmath::sincos(w);
+        differences += !sameValue(sc.sin, detmath::sin(w)) || !sameValue(sc.cos, detmath::cos(w));
+    });
+    EXPECT_EQ(differences, 0u);
+    for (const double x : {0.0, -0.0, 1e-300, 0.7853981633974483, 1e6, -3e15, 1e300}) {
+        const detmath::SinCos sc = detmath::sincos(x);
+        EXPECT_TRUE(sameValue(sc.sin, detmath::sin(x))) << x;
+        EXPECT_TRUE(sameValue(sc.cos, detmath::cos(x))) << x;
+    }
+}
+
+#if defined(__SSE2__)
+// The engine designs its filters with flush-to-zero and denormals-are-zero
+// on; over its argument ranges no intermediate value is denormal, so the
+// results are the same bits in either mode.
+TEST(DetMath, FlushToZeroModeChangesNothingInTheEngineRanges)
+{
+    struct Range {
+        float from;
+        float to;
+        double (*function)(double);
+    };
+    const Range ranges[] = {
+        {0.001f, 3.2f, detmath::sin},
+        {0.001f, 3.2f, detmath::cos},
+        {0.0005f, 1.5708f, detmath::tan},
+        {0x1.0p-25f, 1.386249f, detmath::exp},
+    };
+    const unsigned saved = _mm_getcsr();
+    uint64_t differences = 0;
+    for (const Range& range : ranges) {
+        const uint32_t last = std::bit_cast<uint32_t>(range.to);
+        for (uint32_t bits = std::bit_cast<uint32_t>(range.from); bits <= last; bits += 7) {
+            const double x = std::bit_cast<float>(bits);
+            _mm_setcsr(saved | 0x8040); // flush to zero, denormals are zero
+            const double flushed = range.function(x);
+            _mm_setcsr(saved);
+            differences += !sameValue(flushed, range.function(x));
+        }
+    }
+    EXPECT_EQ(differences, 0u);
+}
+#endif
 
 TEST(DetMath, SineTableOfTheLfoIsExact)
 {
