@@ -114,6 +114,30 @@ void DualFilterEngine::apply(const EngineCommand& command)
     }
 }
 
+DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
+{
+    BlockSettings settings;
+    settings.on1 = values.get(kFxOn) != 0.0f;
+    settings.on2 = values.get(kFxOn2) != 0.0f;
+    settings.parallel = values.get(kRouting) != 0.0f;
+    settings.freeEnvOn = values.get(kFreeEnvOn) != 0.0f;
+    settings.gain1 = values.get(kGain);
+    settings.gain2 = values.get(kGain2);
+    settings.drive = values.get(kDrive);
+    settings.shape = values.get(kShape);
+    settings.vol = values.get(kVol);
+    settings.freeEnvGain1 = freeEnvGains.unit1.load(std::memory_order_relaxed);
+    settings.freeEnvGain2 = freeEnvGains.unit2.load(std::memory_order_relaxed);
+    settings.lfoAmount1 = values.get(kLfoAmount);
+    settings.lfoAmount2 = values.get(kLfoAmount2);
+    settings.envAmount1 = values.get(kEnvFollowAmt);
+    settings.envAmount2 = values.get(kEnvFollow2Amt);
+    settings.peakHold1 = values.get(kEnvFollowType) == 0.0f;
+    settings.peakHold2 = values.get(kEnvFollow2Type) == 0.0f;
+    settings.follower2TracksUnit1 = values.get(kEnvFollow2TrackSrc) != 0.0f;
+    return settings;
+}
+
 void DualFilterEngine::beginBlock(int32_t sampleFrames)
 {
     cutoffStep1 = (values.get(kCutoff) - cutoffSmooth1) * 0.25f;
@@ -123,23 +147,20 @@ void DualFilterEngine::beginBlock(int32_t sampleFrames)
     quarter = sampleFrames / 4;
 }
 
-void DualFilterEngine::updateGain(float& gainSmooth, int32_t gainIndex, const std::atomic<float>& freeEnvGain)
+float DualFilterEngine::gainTarget(float gain, bool freeEnvOn, float freeEnvGain)
 {
-    float g = values.get(gainIndex);
-    float target = isUnitySentinel(g) ? 1.0f : 20.0f * g;
-    if (values.get(kFreeEnvOn) != 0.0f) {
-        float fe = freeEnvGain.load(std::memory_order_relaxed);
-        target = target * fe * fe;
-    }
-    gainSmooth = glide(gainSmooth, target);
+    float target = isUnitySentinel(gain) ? 1.0f : 20.0f * gain;
+    if (freeEnvOn)
+        target = target * freeEnvGain * freeEnvGain;
+    return target;
 }
 
-void DualFilterEngine::driveStage(float& left, float& right)
+void DualFilterEngine::driveStage(const BlockSettings& settings, float& left, float& right)
 {
-    const float drive = values.get(kDrive);
+    const float drive = settings.drive;
     if (isUnitySentinel(drive))
         return;
-    const float s = values.get(kShape);
+    const float s = settings.shape;
     left *= drive * 20.0f;
     right *= drive * 20.0f;
     driveSmooth = glide(driveSmooth, drive);
@@ -154,27 +175,25 @@ void DualFilterEngine::driveStage(float& left, float& right)
     right = shape(right, s) / divisor;
 }
 
-void DualFilterEngine::followLevels(float levelIn, float level1)
+void DualFilterEngine::followLevels(const BlockSettings& settings, float levelIn, float level1)
 {
     // The comparison also sends a NaN level to 1, so a bad input never sticks.
     float x1 = levelIn <= 1.0f ? levelIn : 1.0f;
-    if (!isNeutralAmount(values.get(kEnvFollowAmt)))
-        followers[0].follow(x1, values.get(kEnvFollowType) == 0.0f);
+    if (!isNeutralAmount(settings.envAmount1))
+        followers[0].follow(x1, settings.peakHold1);
 
     EnvelopeFollower& follower2 = followers[1];
-    float x2 = values.get(kEnvFollow2TrackSrc) != 0.0f ? level1 : x1;
+    float x2 = settings.follower2TracksUnit1 ? level1 : x1;
     x2 = std::isfinite(x2) ? flushDenormal(x2) : 0.0f;
     follower2.envelope = flushDenormal(follower2.envelope);
     follower2.peakHold = flushDenormal(follower2.peakHold);
-    if (!isNeutralAmount(values.get(kEnvFollow2Amt)))
-        follower2.follow(x2, values.get(kEnvFollow2Type) == 0.0f);
+    if (!isNeutralAmount(settings.envAmount2))
+        follower2.follow(x2, settings.peakHold2);
 }
 
-void DualFilterEngine::modulateUnit(int unit, float& cutoffSmooth, float& resoSmooth, float cutoffStep,
-                                    float resoStep, bool resetsCounter)
+void DualFilterEngine::modulateUnit(int unit, float lfoAmount, float envAmount, float& cutoffSmooth,
+                                    float& resoSmooth, float cutoffStep, float resoStep, bool resetsCounter)
 {
-    const float lfoAmount = values.get(unit == 0 ? kLfoAmount : kLfoAmount2);
-    const float envAmount = values.get(unit == 0 ? kEnvFollowAmt : kEnvFollow2Amt);
     const bool modulated = !isNeutralAmount(lfoAmount) || !isNeutralAmount(envAmount);
     if (!modulated && stepCounter < quarter)
         return;
@@ -196,16 +215,15 @@ void DualFilterEngine::modulateUnit(int unit, float& cutoffSmooth, float& resoSm
     right.copyDesignFrom(left);
 }
 
-void DualFilterEngine::updateModulation()
+void DualFilterEngine::updateModulation(const BlockSettings& settings)
 {
     ++stepCounter;
-    const bool on1 = values.get(kFxOn) != 0.0f;
-    const bool on2 = values.get(kFxOn2) != 0.0f;
-    const bool parallel = values.get(kRouting) != 0.0f;
-    if (on1 || (on2 && parallel))
-        modulateUnit(0, cutoffSmooth1, resoSmooth1, cutoffStep1, resoStep1, !on2);
-    if (on2)
-        modulateUnit(1, cutoffSmooth2, resoSmooth2, cutoffStep2, resoStep2, true);
+    if (settings.on1 || (settings.on2 && settings.parallel))
+        modulateUnit(0, settings.lfoAmount1, settings.envAmount1, cutoffSmooth1, resoSmooth1, cutoffStep1,
+                     resoStep1, !settings.on2);
+    if (settings.on2)
+        modulateUnit(1, settings.lfoAmount2, settings.envAmount2, cutoffSmooth2, resoSmooth2, cutoffStep2,
+                     resoStep2, true);
 }
 
 void DualFilterEngine::processBlock(const float* const* inputs, float* const* outputs, int32_t sampleFrames,
@@ -215,11 +233,14 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
         return;
     ScopedDenormalsOff denormalsOff;
 
+    const BlockSettings settings = readSettings();
+    const float target1 = gainTarget(settings.gain1, settings.freeEnvOn, settings.freeEnvGain1);
+    const float target2 = gainTarget(settings.gain2, settings.freeEnvOn, settings.freeEnvGain2);
     beginBlock(sampleFrames);
     const float* inLeft = inputs[0];
     const float* inRight = inputs[1];
-    float* outLeft = outputs[0];
-    float* outRight = outputs[1];
+    float* __restrict outLeft = outputs[0];
+    float* __restrict outRight = outputs[1];
     float level1 = 0.0f;
     float level2 = 0.0f;
 
@@ -233,34 +254,32 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
         const float keptL = replacing ? 0.0f : outLeft[i];
         const float keptR = replacing ? 0.0f : outRight[i];
         const float levelIn = std::fabs(inL);
-        const bool on1 = values.get(kFxOn) != 0.0f;
-        const bool on2 = values.get(kFxOn2) != 0.0f;
         float outL = inL;
         float outR = inR;
 
-        if (values.get(kRouting) == 0.0f) {
-            if (on1) {
+        if (!settings.parallel) {
+            if (settings.on1) {
                 outL = filters[0].tick(inL);
                 outR = filters[1].tick(inR);
-                updateGain(gainSmooth1, kGain, freeEnvGains.unit1);
+                gainSmooth1 = glide(gainSmooth1, target1);
                 outL *= gainSmooth1;
                 outR *= gainSmooth1;
                 level1 = std::fabs(outL);
             }
-            driveStage(outL, outR);
-            if (on2) {
+            driveStage(settings, outL, outR);
+            if (settings.on2) {
                 outL = filters[2].tick(outL);
                 outR = filters[3].tick(outR);
-                updateGain(gainSmooth2, kGain2, freeEnvGains.unit2);
+                gainSmooth2 = glide(gainSmooth2, target2);
                 outL *= gainSmooth2;
                 outR *= gainSmooth2;
                 level2 = std::fabs(outL);
             }
         } else {
-            if (on1) {
+            if (settings.on1) {
                 outL = filters[0].tick(inL);
                 outR = filters[1].tick(inR);
-                updateGain(gainSmooth1, kGain, freeEnvGains.unit1);
+                gainSmooth1 = glide(gainSmooth1, target1);
                 outL *= gainSmooth1;
                 outR *= gainSmooth1;
                 level1 = std::fabs(outL);
@@ -268,15 +287,15 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
                 // Unit 1 keeps following the input so it is ready when switched back on.
                 const float t = filters[0].tick(inL);
                 filters[1].tick(inR);
-                updateGain(gainSmooth1, kGain, freeEnvGains.unit1);
+                gainSmooth1 = glide(gainSmooth1, target1);
                 level1 = std::fabs(gainSmooth1 * t);
             }
-            if (on2) {
-                updateGain(gainSmooth2, kGain2, freeEnvGains.unit2);
+            if (settings.on2) {
+                gainSmooth2 = glide(gainSmooth2, target2);
                 const float a = filters[2].tick(inL) * gainSmooth2;
                 const float b = filters[3].tick(inR) * gainSmooth2;
                 level2 = std::fabs(a);
-                if (on1) {
+                if (settings.on1) {
                     outL = (a + outL) * 0.5f;
                     outR = (b + outR) * 0.5f;
                 } else {
@@ -284,10 +303,10 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
                     outR = b;
                 }
             }
-            driveStage(outL, outR);
+            driveStage(settings, outL, outR);
         }
 
-        volSmooth = glide(volSmooth, values.get(kVol));
+        volSmooth = glide(volSmooth, settings.vol);
         const float volume = volSmooth * volSmooth * 10.0f;
         outL *= volume;
         outR *= volume;
@@ -297,8 +316,8 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
         meters[static_cast<size_t>(MeterId::input)].update(levelIn);
         meters[static_cast<size_t>(MeterId::output)].update(std::fabs(outL));
 
-        followLevels(levelIn, level1);
-        updateModulation();
+        followLevels(settings, levelIn, level1);
+        updateModulation(settings);
 
         outL = softClip(outL);
         outR = softClip(outR);

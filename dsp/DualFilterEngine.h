@@ -42,13 +42,25 @@ public:
     }
 
 private:
+    // The working values the chain reads, taken once per block: no thread
+    // writes them in the middle of a host's block call, and plain copies let
+    // the per-sample loop stay in registers.
+    struct BlockSettings {
+        bool on1, on2, parallel, freeEnvOn;
+        float gain1, gain2, drive, shape, vol;
+        float freeEnvGain1, freeEnvGain2;
+        float lfoAmount1, lfoAmount2, envAmount1, envAmount2;
+        bool peakHold1, peakHold2, follower2TracksUnit1;
+    };
+
+    BlockSettings readSettings() const;
     void beginBlock(int32_t sampleFrames);
-    void updateModulation();
-    void modulateUnit(int unit, float& cutoffSmooth, float& resoSmooth, float cutoffStep, float resoStep,
-                      bool resetsCounter);
-    void updateGain(float& gainSmooth, int32_t gainIndex, const std::atomic<float>& freeEnvGain);
-    void driveStage(float& left, float& right);
-    void followLevels(float levelIn, float level1);
+    void updateModulation(const BlockSettings& settings);
+    void modulateUnit(int unit, float lfoAmount, float envAmount, float& cutoffSmooth, float& resoSmooth,
+                      float cutoffStep, float resoStep, bool resetsCounter);
+    static float gainTarget(float gain, bool freeEnvOn, float freeEnvGain);
+    void driveStage(const BlockSettings& settings, float& left, float& right);
+    void followLevels(const BlockSettings& settings, float levelIn, float level1);
     float* smoothedField(SmoothedValue which);
     const float* smoothedField(SmoothedValue which) const;
 

@@ -9,6 +9,9 @@
 #include <new>
 #include <vector>
 
+// The replacement allocator below pairs malloc with free by design.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<bool> watching{false};

@@ -1,0 +1,210 @@
+// Whole-effect costs: processReplacing in the settings that matter for
+// speed, instance creation and the memory one instance owns.
+#include "DualFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+// The replacement allocator below pairs malloc with free by design.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<size_t> bytesAllocated{0};
+
+intptr_t VSTCALLBACK host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+constexpr int32_t kBlock = 512;
+
+struct Stereo {
+    std::vector<float> left = std::vector<float>(kBlock), right = std::vector<float>(kBlock);
+    float* channels[2] = {left.data(), right.data()};
+};
+
+void fillNoise(Stereo& buffer, float level)
+{
+    uint32_t state = 12345;
+    for (int32_t i = 0; i < kBlock; ++i) {
+        state = state * 1664525u + 1013904223u;
+        buffer.left[static_cast<size_t>(i)] = level * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
+        buffer.right[static_cast<size_t>(i)] = -buffer.left[static_cast<size_t>(i)];
+    }
+}
+
+void reportRate(benchmark::State& state)
+{
+    const auto frames = static_cast<double>(state.iterations()) * kBlock;
+    state.SetItemsProcessed(static_cast<int64_t>(frames));
+    state.counters["x_realtime"] = benchmark::Counter(frames / 44100.0, benchmark::Counter::kIsRate);
+}
+
+using Setup = void (*)(DualFilter&);
+
+void processWith(benchmark::State& state, Setup setup)
+{
+    auto effect = std::make_unique<DualFilter>(&host);
+    effect->resume();
+    setup(*effect);
+    Stereo in, out;
+    fillNoise(in, 0.5f);
+    for (auto _ : state) {
+        effect->processReplacing(in.channels, out.channels, kBlock);
+        benchmark::DoNotOptimize(out.left.data());
+    }
+    reportRate(state);
+}
+
+void modulateBoth(DualFilter& effect)
+{
+    effect.setParameter(kLfoAmount, 0.8f);
+    effect.setParameter(kSpeed, 0.2f);
+    effect.setParameter(kLfoAmount2, 0.2f);
+    effect.setParameter(kSpeed2, 0.3f);
+}
+
+void unmodulated(DualFilter& effect)
+{
+    effect.setParameter(kLfoAmount, 0.5f);
+    effect.setParameter(kLfoAmount2, 0.5f);
+}
+
+void BM_DefaultProgram(benchmark::State& state)
+{
+    processWith(state, [](DualFilter&) {});
+}
+
+void BM_Unmodulated(benchmark::State& state)
+{
+    processWith(state, unmodulated);
+}
+
+void BM_BothUnitsModulated(benchmark::State& state)
+{
+    processWith(state, modulateBoth);
+}
+
+void BM_FollowersActive(benchmark::State& state)
+{
+    processWith(state, [](DualFilter& effect) {
+        unmodulated(effect);
+        effect.setParameter(kEnvFollowAmt, 0.9f);
+        effect.setParameter(kEnvFollow2Amt, 0.2f);
+        effect.setParameter(kEnvFollow2TrackSrc, 1.0f);
+    });
+}
+
+void BM_TypeModulated(benchmark::State& state)
+{
+    static int type;
+    type = static_cast<int>(state.range(0));
+    processWith(state, [](DualFilter& effect) {
+        modulateBoth(effect);
+        effect.setParameter(kFilterType, static_cast<float>(type));
+        effect.setParameter(kFilterType2, static_cast<float>(type));
+        effect.setParameter(kReso, 0.5f);
+        effect.setParameter(kReso2, 0.5f);
+    });
+}
+
+// A loud burst, then silence: the tails decay through the denormal range.
+void BM_DecayingSilence(benchmark::State& state)
+{
+    auto effect = std::make_unique<DualFilter>(&host);
+    effect->resume();
+    effect->setParameter(kReso, 0.9f);
+    effect->setParameter(kFilterType2, 5.0f);
+    effect->setParameter(kEnvFollowAmt, 0.7f);
+    Stereo loud, silence, out;
+    fillNoise(loud, 1.0f);
+    for (int i = 0; i < 8; ++i)
+        effect->processReplacing(loud.channels, out.channels, kBlock);
+    for (auto _ : state) {
+        effect->processReplacing(silence.channels, out.channels, kBlock);
+        benchmark::DoNotOptimize(out.left.data());
+    }
+    reportRate(state);
+}
+
+void BM_CreateInstance(benchmark::State& state)
+{
+    auto first = std::make_unique<DualFilter>(&host); // fills the shared tables
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const size_t before = bytesAllocated.load();
+        auto effect = std::make_unique<DualFilter>(&host);
+        bytes = bytesAllocated.load() - before;
+        benchmark::DoNotOptimize(effect.get());
+    }
+    state.counters["bytes_per_instance"] = static_cast<double>(bytes);
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    bytesAllocated.fetch_add(size, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    bytesAllocated.fetch_add(size, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    bytesAllocated.fetch_add(size, std::memory_order_relaxed);
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+BENCHMARK(BM_DefaultProgram);
+BENCHMARK(BM_Unmodulated);
+BENCHMARK(BM_BothUnitsModulated);
+BENCHMARK(BM_FollowersActive);
+BENCHMARK(BM_TypeModulated)->DenseRange(0, 14);
+BENCHMARK(BM_DecayingSilence);
+BENCHMARK(BM_CreateInstance)->Unit(benchmark::kMicrosecond);
