@@ -1,5 +1,7 @@
-// The audio path must not allocate: this test replaces the global allocator
-// with one that counts while a flag is raised.
+// The global allocator is replaced by one that counts allocations and can be
+// told to fail: the audio path must not allocate, and a construction that
+// cannot allocate must give the host nothing and leak nothing.
+#include "CreateEffect.h"
 #include "FakeHost.h"
 
 #include <gtest/gtest.h>
@@ -16,52 +18,59 @@ namespace {
 
 std::atomic<bool> watching{false};
 std::atomic<int> allocationsSeen{0};
+std::atomic<int> liveAllocations{0};
+std::atomic<int> failAfter{-1}; // allocations still allowed before one fails; -1: never fail
 
-void* allocate(std::size_t size)
+void* allocate(std::size_t size, std::size_t alignment = 0) noexcept
 {
-    if (watching.load(std::memory_order_relaxed))
-        allocationsSeen.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
+    if (!watching.load(std::memory_order_relaxed))
+        return alignment ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                         : std::malloc(size ? size : 1);
+    allocationsSeen.fetch_add(1, std::memory_order_relaxed);
+    if (failAfter.load() == 0)
+        return nullptr;
+    if (failAfter.load() > 0)
+        failAfter.fetch_sub(1);
+    void* p = alignment ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                        : std::malloc(size ? size : 1);
+    if (p)
+        liveAllocations.fetch_add(1);
+    return p;
+}
+
+void release(void* p) noexcept
+{
+    if (p && watching.load(std::memory_order_relaxed))
+        liveAllocations.fetch_sub(1);
+    std::free(p);
+}
+
+void* allocateOrThrow(std::size_t size, std::size_t alignment = 0)
+{
+    if (void* p = allocate(size, alignment))
         return p;
     throw std::bad_alloc();
 }
 
 } // namespace
 
-void* operator new(std::size_t size)
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return allocateOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return allocateOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
 {
-    return allocate(size);
+    return allocate(size, static_cast<std::size_t>(a));
 }
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (watching.load(std::memory_order_relaxed))
-        allocationsSeen.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
 
 TEST(AudioPath, ProcessingAndEventsNeverAllocate)
 {
@@ -96,4 +105,24 @@ TEST(AudioPath, ProcessingAndEventsNeverAllocate)
     }
     watching = false;
     EXPECT_EQ(allocationsSeen.load(), 0);
+}
+
+TEST(Construction, FailedAllocationGivesNoEffectAndLeaksNothing)
+{
+    FakeHost::makeEffect(); // the process-wide tables exist from here on
+    watching = true;
+    allocationsSeen = 0;
+    AEffect* complete = createEffectInstance(&FakeHost::callback);
+    const int needed = allocationsSeen.load();
+    ASSERT_NE(complete, nullptr);
+    complete->dispatcher(complete, effClose, 0, 0, nullptr, 0.0f);
+    ASSERT_EQ(liveAllocations.load(), 0);
+    ASSERT_GT(needed, 0);
+    for (int allowed = 0; allowed < needed; ++allowed) {
+        failAfter = allowed;
+        EXPECT_EQ(createEffectInstance(&FakeHost::callback), nullptr) << "allocation " << allowed << " failed";
+        EXPECT_EQ(liveAllocations.load(), 0) << "allocation " << allowed << " failed";
+    }
+    failAfter = -1;
+    watching = false;
 }
