@@ -1,0 +1,39 @@
+// An input file in any format libsndfile reads, as a stereo stream: a mono
+// file feeds both channels.
+#pragma once
+
+#include "SoundFile.h"
+#include "StereoStream.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioFileReader : public StereoStream {
+public:
+    // Null with the failure filled in when the file is missing, unreadable or
+    // not something the effect can take (more than two channels).
+    static std::unique_ptr<AudioFileReader> open(const std::filesystem::path& path, Failure& failure);
+
+    int sampleRate() const { return info.samplerate; }
+    // libsndfile's sample encoding of the file (SF_FORMAT_PCM_16 and so on).
+    int encoding() const { return info.format & SF_FORMAT_SUBMASK; }
+
+    int64_t length() const override { return info.frames; }
+    int32_t read(float* interleaved, int32_t frames) override;
+    std::optional<Failure> failure() const override { return readFailure; }
+
+private:
+    AudioFileReader(SoundFileHandle file, const SF_INFO& info, std::filesystem::path path)
+        : file(std::move(file)), info(info), path(std::move(path))
+    {
+    }
+
+    SoundFileHandle file;
+    SF_INFO info;
+    std::filesystem::path path;
+    int64_t position = 0;
+    std::vector<float> monoBuffer;
+    std::optional<Failure> readFailure;
+};

@@ -1,0 +1,39 @@
+#include "AudioFileWriter.h"
+
+std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::filesystem::path& path,
+                                                         const std::string& displayName, const OutputFormat& format,
+                                                         int sampleRate, Failure& failure)
+{
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 2;
+    info.format = format.sndfileFormat();
+    if (!sf_format_check(&info)) {
+        failure = {ExitCode::usage, format.describe() + " cannot hold " + std::to_string(sampleRate) + " Hz audio"};
+        return nullptr;
+    }
+    SoundFileHandle file = openSoundFile(path, SFM_WRITE, info);
+    if (!file) {
+        failure = {ExitCode::outputUnwritable, "cannot write " + displayName + ": " + sf_strerror(nullptr)};
+        return nullptr;
+    }
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    return std::unique_ptr<AudioFileWriter>(new AudioFileWriter(std::move(file), displayName));
+}
+
+bool AudioFileWriter::write(const float* interleaved, int32_t frames, Failure& failure)
+{
+    if (sf_writef_float(file.get(), interleaved, frames) == frames)
+        return true;
+    failure = {ExitCode::outputUnwritable, "cannot write " + name + ": " + sf_strerror(file.get())};
+    return false;
+}
+
+bool AudioFileWriter::close(Failure& failure)
+{
+    const int error = sf_close(file.release());
+    if (error == 0)
+        return true;
+    failure = {ExitCode::outputUnwritable, "cannot finish " + name + ": " + sf_error_number(error)};
+    return false;
+}

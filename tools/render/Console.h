@@ -1,0 +1,20 @@
+// The renderer's messages on the standard error stream: errors always, notes
+// about what happened unless the user asked for quiet.
+#pragma once
+
+#include "ExitCode.h"
+
+#include <string>
+
+class Console {
+public:
+    explicit Console(bool quiet) : quiet(quiet) {}
+
+    bool isQuiet() const { return quiet; }
+    void note(const std::string& message) const;
+    // Prints the failure's message and answers its exit code.
+    int fail(const Failure& failure) const;
+
+private:
+    bool quiet;
+};

@@ -1,0 +1,83 @@
+#include "EffectSetup.h"
+
+#include "DemoProgram.h"
+#include "ParameterLookup.h"
+#include "Platform.h"
+
+namespace {
+
+constexpr int32_t kMaxChannels = 64;
+
+std::optional<Failure> selectProgram(HostedEffect& effect, const ProgramChoice& program, ParameterLookup& lookup)
+{
+    if (!program.demo) {
+        const int32_t count = effect.record().numPrograms;
+        if (program.index >= count)
+            return Failure{ExitCode::usage, "--program " + std::to_string(program.index) +
+                                                ": the plug-in has programs 0 to " + std::to_string(count - 1)};
+        effect.dispatch(effSetProgram, 0, program.index);
+        return std::nullopt;
+    }
+    for (const NamedSetting& setting : demoProgram()) {
+        const auto index = lookup.find(setting.name);
+        if (!index)
+            return Failure{ExitCode::usage, std::string("the demo program needs a parameter named '") + setting.name +
+                                                "', which this plug-in does not have"};
+        effect.setParameter(*index, setting.value);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::filesystem::path defaultPluginPath(const char* argv0)
+{
+    return executablePath(argv0).parent_path() / pluginFileName("DualFilter");
+}
+
+std::unique_ptr<HostedEffect> loadEffect(const std::filesystem::path& path, Failure& failure)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        failure = {ExitCode::pluginUnusable, "no plug-in at " + path.string() + " (build it, or give --plugin PATH)"};
+        return nullptr;
+    }
+    std::string error;
+    auto effect = HostedEffect::load(path.string(), error);
+    if (!effect) {
+        failure = {ExitCode::pluginUnusable, "cannot load the plug-in: " + error};
+        return nullptr;
+    }
+    const AEffect& record = effect->record();
+    if (record.numOutputs < 1 || record.numOutputs > kMaxChannels || record.numInputs < 0 ||
+        record.numInputs > kMaxChannels) {
+        failure = {ExitCode::pluginUnusable, path.string() + ": a plug-in with " + std::to_string(record.numInputs) +
+                                                 " inputs and " + std::to_string(record.numOutputs) +
+                                                 " outputs cannot render a stereo file"};
+        return nullptr;
+    }
+    return effect;
+}
+
+std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& options,
+                                     std::optional<ProgramChoice> program)
+{
+    effect.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(kEffectSampleRate));
+    effect.dispatch(effSetBlockSize, 0, options.blockSize);
+    ParameterLookup lookup(effect);
+    if (program)
+        if (auto failure = selectProgram(effect, *program, lookup))
+            return failure;
+    for (const ParameterSetting& setting : options.settings) {
+        const auto index = lookup.find(setting.target);
+        if (!index)
+            return Failure{ExitCode::usage, "--set: no parameter '" + trimBlanks(setting.target) +
+                                                "'; give one of: " + lookup.validNames() + " (or an index 0 to " +
+                                                std::to_string(lookup.count() - 1) + ")"};
+        effect.setParameter(*index, setting.value);
+    }
+    if (options.tempo)
+        effect.setTempo(*options.tempo);
+    effect.resume();
+    return std::nullopt;
+}

@@ -1,0 +1,100 @@
+#include "FileJob.h"
+
+#include "AudioFileReader.h"
+#include "EffectSetup.h"
+#include "EffectStream.h"
+#include "ResamplingStream.h"
+#include "StreamToFile.h"
+#include "TailStream.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string describeRate(int rate)
+{
+    return std::to_string(rate) + " Hz";
+}
+
+std::string describeSeconds(int64_t frames, int rate)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / rate);
+    return text;
+}
+
+} // namespace
+
+std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container)
+{
+    const Container chosen = container.value_or(containerForExtension(input).value_or(Container::wav));
+    return input.parent_path() / (input.stem().string() + "-dualfilter" + (chosen == Container::flac ? ".flac" : ".wav"));
+}
+
+std::optional<Failure> renderFile(const RenderOptions& options, const std::filesystem::path& pluginPath,
+                                  const Console& console)
+{
+    Failure failure;
+    const std::filesystem::path& input = *options.input;
+    auto reader = AudioFileReader::open(input, failure);
+    if (!reader)
+        return failure;
+    std::optional<MidiSequence> midi;
+    if (options.midiFile && !(midi = readMidiFile(*options.midiFile, failure)))
+        return failure;
+    const std::filesystem::path output = options.output.value_or(defaultOutputPath(input, options.container));
+    const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->encoding(), failure);
+    if (!format)
+        return failure;
+    auto effect = loadEffect(pluginPath, failure);
+    if (!effect)
+        return failure;
+    if (auto setupFailure = prepareEffect(*effect, options, options.program))
+        return setupFailure;
+
+    const int fileRate = reader->sampleRate();
+    const bool convert = options.resample && fileRate != static_cast<int>(kEffectSampleRate);
+    TailStream source(*reader, std::llround(options.tailSeconds.value_or(0.0) * fileRate));
+    StereoStream* effectInput = &source;
+    std::unique_ptr<ResamplingStream> toEffectRate, toFileRate;
+    if (convert) {
+        toEffectRate = ResamplingStream::create(
+            source, fileRate, kEffectSampleRate,
+            ResamplingStream::convertedLength(source.length(), fileRate, kEffectSampleRate), failure);
+        if (!toEffectRate)
+            return failure;
+        effectInput = toEffectRate.get();
+    }
+    const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, !options.tempo)
+                                        : EventTimeline();
+    EffectStream wet(*effect, *effectInput, options.blockSize, timeline);
+    StereoStream* result = &wet;
+    if (convert) {
+        toFileRate = ResamplingStream::create(wet, kEffectSampleRate, fileRate, source.length(), failure);
+        if (!toFileRate)
+            return failure;
+        result = toFileRate.get();
+    }
+
+    const std::string inputName = input.string();
+    if (convert)
+        console.note(inputName + " is at " + describeRate(fileRate) + ": converted to 44100 Hz for the effect and back to " +
+                     describeRate(fileRate) + " (libsamplerate, best sinc)");
+    else if (fileRate != static_cast<int>(kEffectSampleRate)) {
+        char factor[32];
+        std::snprintf(factor, sizeof factor, "%.4g", fileRate / kEffectSampleRate);
+        console.note(inputName + " is at " + describeRate(fileRate) +
+                     ": fed to the effect unconverted (--no-resample); it works at 44100 Hz, so its cutoffs and "
+                     "LFO rates come out " + factor + " times as high");
+    }
+
+    std::vector<std::filesystem::path> inputs{input};
+    if (options.midiFile)
+        inputs.push_back(*options.midiFile);
+    if (auto writeFailure = writeStreamToFile(*result, {output, *format, fileRate}, inputs, console))
+        return writeFailure;
+    console.note("wrote " + output.string() + " (" + format->describe() + ", " + describeRate(fileRate) + ", " +
+                 describeSeconds(result->length(), fileRate) + ")");
+    return std::nullopt;
+}

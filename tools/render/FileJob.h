@@ -1,0 +1,15 @@
+// The renderer's main job: an input file through the plug-in into an output file.
+#pragma once
+
+#include "Console.h"
+#include "RenderOptions.h"
+
+#include <filesystem>
+#include <optional>
+
+// INPUT's name with "-dualfilter" added, beside it; a .wav unless the input
+// or --format says FLAC.
+std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container);
+
+std::optional<Failure> renderFile(const RenderOptions& options, const std::filesystem::path& pluginPath,
+                                  const Console& console);

@@ -1,0 +1,25 @@
+// Finds a plug-in parameter by index or by the name the host sees, compared
+// without case and without surrounding blanks (the effect pads some names).
+#pragma once
+
+#include "HostedEffect.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class ParameterLookup {
+public:
+    explicit ParameterLookup(HostedEffect& effect);
+
+    // An index ("0" to count − 1) or a name; nullopt when it matches none.
+    std::optional<int32_t> find(const std::string& target) const;
+    // The names to offer in an error: "Cutoff, Reso, ..."
+    std::string validNames() const;
+    int32_t count() const { return static_cast<int32_t>(names.size()); }
+
+private:
+    std::vector<std::string> names; // trimmed, as the host gave them
+};
+
+std::string trimBlanks(const std::string& text);

@@ -1,0 +1,275 @@
+#include "RenderOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr double kMaxTailSeconds = 3600.0;
+
+const char* const kHelp = R"(usage: dualfilter-render [OPTIONS] [INPUT [OUTPUT]]
+
+Runs an audio file through the DualFilter plug-in binary, loaded and driven as
+a host drives it, and writes the result. Without INPUT it renders a demo of its
+own instead: a few seconds of drums and chords through the "demo" program,
+written as dualfilter-demo.wav beside the dry dualfilter-demo-dry.wav in the
+current directory.
+
+INPUT is any file libsndfile reads; a mono file feeds both channels. OUTPUT is
+a .wav or .flac file; by default INPUT's name with "-dualfilter" added. The
+effect always works at 44100 Hz: files at other rates are converted to 44100 Hz
+and back with libsamplerate's best sinc converter, unless --no-resample.
+
+Options:
+  -o, --output PATH       the output file; for the demo the wet file, with the
+                          dry copy beside it as NAME-dry.EXT
+  -p, --program N|demo    select program N (0 to 15) of the plug-in's bank, or
+                          the demo program: unit 1 swept by its LFO, unit 2 on
+                          its envelope follower, parallel routing (the demo's
+                          default; files keep the plug-in's first program)
+  -s, --set NAME=VALUE    set a parameter after the program, by its host name
+                          (case and surrounding blanks ignored) or by index;
+                          repeatable. Values are what a host sends: 0 to 1,
+                          filter types 0 to 14
+  -t, --tempo BPM         tempo the host reports, for tempo-synced LFOs
+                          (default 120, or the MIDI file's tempo changes)
+  -m, --midi FILE         standard MIDI file (format 0 or 1) whose events reach
+                          the effect at their times: notes on channels 1 and 2
+                          play the cutoffs, controllers 1, 74 and 16 move them
+                          and restart the LFOs, notes 36 to 51 on channel 15
+                          select programs
+  -b, --block FRAMES      frames per process call, 1 to 65536 (default 512)
+      --tail SECONDS      silence rendered after the input so that resonance
+                          and modulation ring out (default 0; the demo: 1)
+      --no-resample       feed samples at other rates to the effect as they are
+                          (its cutoffs and LFO rates then scale with the rate)
+      --format wav|flac   output container (default: from OUTPUT's extension)
+      --bits 16|24|float  output samples (default: the input's where the
+                          container holds them, else 24; FLAC holds 16 or 24)
+      --plugin PATH       another VST 2 plug-in binary to run (default: the
+                          DualFilter binary beside this program)
+  -q, --quiet             errors only: no notes, no progress bar
+  -h, --help              this text
+
+Exit codes: 0 done, 1 internal failure, 2 bad option, value, parameter or
+program, 3 missing or unreadable input, 4 unsupported input format, 5 output
+cannot be written (or would overwrite an input), 6 plug-in cannot be loaded,
+130 interrupted.
+
+Examples:
+  dualfilter-render
+      the demo: dualfilter-demo.wav and dualfilter-demo-dry.wav
+  dualfilter-render drums.wav
+      drums.wav through the plug-in's first program into drums-dualfilter.wav
+  dualfilter-render -p demo loop.flac loop-swept.flac
+  dualfilter-render -s "filter type=2" -s cutoff=0.3 -s reso=0.7 vox.wav vox-lp.wav
+  dualfilter-render -m notes.mid -t 128 --tail 2 pad.wav pad-played.wav
+  dualfilter-render --no-resample --bits float take-48k.wav take-out.wav
+)";
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& arguments) : arguments(arguments) {}
+
+    std::variant<RenderOptions, Failure> parse()
+    {
+        std::vector<std::string> positional;
+        bool optionsEnded = false;
+        while (position < arguments.size()) {
+            const std::string argument = arguments[position++];
+            if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+                positional.push_back(argument);
+                continue;
+            }
+            if (argument == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (!option(argument))
+                return failure;
+            if (options.help)
+                return options;
+        }
+        if (positional.size() > 2)
+            return usage("too many files: '" + positional[2] + "' (give INPUT and OUTPUT at most)");
+        if (!positional.empty())
+            options.input = positional[0];
+        if (positional.size() == 2) {
+            if (options.output)
+                return usage("OUTPUT given twice: '" + positional[1] + "' and --output");
+            options.output = positional[1];
+        }
+        return options;
+    }
+
+private:
+    Failure usage(const std::string& message) { return failure = Failure{ExitCode::usage, message}; }
+
+    bool option(std::string name)
+    {
+        // --name=value is the same as --name value
+        std::optional<std::string> attached;
+        if (name.rfind("--", 0) == 0) {
+            if (const auto equals = name.find('='); equals != std::string::npos) {
+                attached = name.substr(equals + 1);
+                name.erase(equals);
+            }
+        }
+        auto value = [&](std::string& text) {
+            if (attached) {
+                text = *attached;
+                return true;
+            }
+            if (position < arguments.size()) {
+                text = arguments[position++];
+                return true;
+            }
+            usage(name + " needs a value");
+            return false;
+        };
+        auto flag = [&](bool& field) {
+            if (attached) {
+                usage(name + " takes no value");
+                return false;
+            }
+            field = true;
+            return true;
+        };
+
+        std::string text;
+        if (name == "-h" || name == "--help")
+            return flag(options.help);
+        if (name == "-q" || name == "--quiet")
+            return flag(options.quiet);
+        if (name == "--no-resample") {
+            bool noResample = false;
+            if (!flag(noResample))
+                return false;
+            options.resample = false;
+            return true;
+        }
+        if (!value(text))
+            return false;
+        if (name == "-o" || name == "--output")
+            return path(name, text, options.output);
+        if (name == "--plugin")
+            return path(name, text, options.plugin);
+        if (name == "-m" || name == "--midi")
+            return path(name, text, options.midiFile);
+        if (name == "-p" || name == "--program")
+            return program(text);
+        if (name == "-s" || name == "--set")
+            return setting(text);
+        if (name == "-t" || name == "--tempo")
+            return number(name, text, 1.0, 999.0, "a tempo from 1 to 999 beats per minute", options.tempo);
+        if (name == "--tail")
+            return number(name, text, 0.0, kMaxTailSeconds, "seconds from 0 to 3600", options.tailSeconds);
+        if (name == "-b" || name == "--block") {
+            std::optional<double> frames;
+            if (!number(name, text, 1.0, kMaxBlockSize, "a whole number of frames from 1 to 65536", frames))
+                return false;
+            if (*frames != std::floor(*frames)) {
+                usage(name + " '" + text + "': give a whole number of frames from 1 to 65536");
+                return false;
+            }
+            options.blockSize = static_cast<int32_t>(*frames);
+            return true;
+        }
+        if (name == "--format") {
+            options.container = containerNamed(text);
+            if (!options.container)
+                usage("--format '" + text + "': give wav or flac");
+            return options.container.has_value();
+        }
+        if (name == "--bits") {
+            options.encoding = encodingNamed(text);
+            if (!options.encoding)
+                usage("--bits '" + text + "': give 16, 24 or float");
+            return options.encoding.has_value();
+        }
+        usage("unknown option '" + name + "' (see --help)");
+        return false;
+    }
+
+    bool path(const std::string& name, const std::string& text, std::optional<std::filesystem::path>& field)
+    {
+        if (text.empty()) {
+            usage(name + " needs a file name");
+            return false;
+        }
+        field = text;
+        return true;
+    }
+
+    bool number(const std::string& name, const std::string& text, double low, double high, const char* expected,
+                std::optional<double>& field)
+    {
+        double parsed = 0.0;
+        if (!parseNumber(text, parsed) || !(parsed >= low && parsed <= high)) {
+            usage(name + " '" + text + "': give " + expected);
+            return false;
+        }
+        field = parsed;
+        return true;
+    }
+
+    static bool parseNumber(const std::string& text, double& value)
+    {
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        if (begin != end && *begin == '+')
+            ++begin;
+        const auto result = std::from_chars(begin, end, value);
+        return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+    }
+
+    bool program(const std::string& text)
+    {
+        if (text == "demo") {
+            options.program = ProgramChoice{true, 0};
+            return true;
+        }
+        int32_t index = -1;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size() || index < 0) {
+            usage("--program '" + text + "': give a program number or demo");
+            return false;
+        }
+        options.program = ProgramChoice{false, index};
+        return true;
+    }
+
+    bool setting(const std::string& text)
+    {
+        // Split at the last '=': names may hold anything but the value cannot.
+        const auto equals = text.rfind('=');
+        double value = 0.0;
+        if (equals == std::string::npos || equals == 0) {
+            usage("--set '" + text + "': give NAME=VALUE or INDEX=VALUE");
+            return false;
+        }
+        if (!parseNumber(text.substr(equals + 1), value) || !std::isfinite(static_cast<float>(value))) {
+            usage("--set '" + text + "': the value must be a finite number");
+            return false;
+        }
+        options.settings.push_back({text.substr(0, equals), static_cast<float>(value)});
+        return true;
+    }
+
+    const std::vector<std::string>& arguments;
+    size_t position = 0;
+    RenderOptions options;
+    Failure failure;
+};
+
+} // namespace
+
+std::variant<RenderOptions, Failure> parseOptions(const std::vector<std::string>& arguments)
+{
+    return Parser(arguments).parse();
+}
+
+const char* helpText()
+{
+    return kHelp;
+}

@@ -1,0 +1,46 @@
+// dualfilter-render's command line.
+#pragma once
+
+#include "ExitCode.h"
+#include "OutputFormat.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct ParameterSetting {
+    std::string target; // a host name or an index, as the user typed it
+    float value;
+};
+
+// A program of the plug-in's bank, or the renderer's own demo program.
+struct ProgramChoice {
+    bool demo = false;
+    int32_t index = 0;
+};
+
+struct RenderOptions {
+    std::optional<std::filesystem::path> input; // none: the demo job
+    std::optional<std::filesystem::path> output;
+    std::optional<std::filesystem::path> plugin;
+    std::optional<std::filesystem::path> midiFile;
+    std::optional<ProgramChoice> program;
+    std::vector<ParameterSetting> settings; // in the order given
+    std::optional<double> tempo;
+    int32_t blockSize = 512;
+    std::optional<double> tailSeconds;
+    bool resample = true;
+    std::optional<Container> container;
+    std::optional<Encoding> encoding;
+    bool quiet = false;
+    bool help = false;
+};
+
+constexpr int32_t kMaxBlockSize = 65536;
+
+std::variant<RenderOptions, Failure> parseOptions(const std::vector<std::string>& arguments);
+
+const char* helpText();

@@ -1,0 +1,21 @@
+// Pulls a stream to its end into an output file, written safely, with a
+// progress bar and a stop on interruption.
+#pragma once
+
+#include "Console.h"
+#include "OutputFormat.h"
+#include "StereoStream.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+struct OutputFile {
+    std::filesystem::path path;
+    OutputFormat format;
+    int sampleRate;
+};
+
+std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile& output,
+                                         const std::vector<std::filesystem::path>& protectedFiles,
+                                         const Console& console);
