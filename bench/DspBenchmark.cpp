@@ -19,12 +19,14 @@ namespace {
 
 constexpr int kNumArguments = 1024; // a power of two
 
-// Arguments spread over [from, to].
+// Arguments from `from` up to `to` and back, the way a modulated cutoff
+// moves (branches in the functions see the same patterns as in the engine).
 std::array<double, kNumArguments> spread(double from, double to)
 {
     std::array<double, kNumArguments> values{};
+    constexpr int kHalf = kNumArguments / 2;
     for (int i = 0; i < kNumArguments; ++i)
-        values[i] = from + (to - from) * ((i * 613) % kNumArguments) / (kNumArguments - 1);
+        values[i] = from + (to - from) * (i < kHalf ? i : kNumArguments - 1 - i) / (kHalf - 1);
     return values;
 }
 
