@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds everything and runs all tests: the release build, then the
 # address/undefined-behaviour sanitizer build, then the thread-sanitizer
-# stress test.
+# stress test, then the Windows builds against the release build under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -18,3 +18,5 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUALFILTER_SANITIZE=thread -DDUALFILTER_BUILD_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target thread_stress_test
 TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/plugin/thread_stress_test
+
+scripts/windows-tests.sh build

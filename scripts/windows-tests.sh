@@ -1,0 +1,31 @@
+#!/bin/sh
+# The Windows stage of the tests: cross-builds the 32-bit and 64-bit plug-in
+# DLLs and test hosts, checks the DLLs' export and import tables, and runs the
+# 64-bit test host under 64-bit Wine through the scenarios of
+# tests/windows/scenarios.sh, which must print exactly what the Linux build
+# prints. The 32-bit DLL runs under Wine in scripts/windows32-tests.sh.
+# usage: windows-tests.sh [LINUX_BUILD]   (an existing Linux build directory;
+#                                          build-wincheck is made otherwise)
+set -eu
+cd "$(dirname "$0")/.."
+start=$(date +%s)
+scripts/install-packages.sh
+
+linux=${1:-build-wincheck}
+if [ $# -eq 0 ]; then
+  cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release -DDUALFILTER_BUILD_TESTS=OFF -DDUALFILTER_BUILD_BENCH=OFF
+fi
+cmake --build "$linux" -j"$(nproc)" --target DualFilter dualfilter-host
+scripts/windows-build.sh 32
+scripts/windows-build.sh 64
+tests/windows/check-pe.sh build-win32/DualFilter.dll pei-i386
+tests/windows/check-pe.sh build-win64/DualFilter.dll pei-x86-64
+
+# The wine launcher would try the 32-bit loader first: call the 64-bit one.
+export WINELOADER=/usr/lib/wine/wine64 WINDOWS_RUN=/usr/lib/wine/wine64
+export WINEPREFIX="$PWD/build-win64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+wine_start=$(date +%s)
+"$WINELOADER" wineboot --init > /dev/null 2>&1
+tests/windows/compare-with-linux.sh build-win64/wine-results "$linux" build-win64
+echo "Windows stage: $(($(date +%s) - start)) s, of which Wine $(($(date +%s) - wine_start)) s"
