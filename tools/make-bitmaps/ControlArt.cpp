@@ -94,9 +94,10 @@ PixelBuffer makeOnSwitch()
 
 PixelBuffer makeSmallSwitch()
 {
+    // The free-envelope area overlaps the switch's top two rows, so the face starts below them.
     Canvas c(20, 20, theme::panel);
-    ledButton(c, {1, 0, 19, 10}, false, theme::accent);
-    ledButton(c, {1, 10, 19, 20}, true, theme::accent);
+    ledButton(c, {1, 2, 19, 10}, false, theme::accent);
+    ledButton(c, {1, 12, 19, 20}, true, theme::accent);
     return c.pixels();
 }
 
