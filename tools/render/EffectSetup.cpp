@@ -42,8 +42,10 @@ std::unique_ptr<HostedEffect> loadEffect(const std::filesystem::path& path, Fail
         failure = {ExitCode::pluginUnusable, "no plug-in at " + path.string() + " (build it, or give --plugin PATH)"};
         return nullptr;
     }
+    // A bare file name must not send the system loader searching its library path.
+    const auto located = std::filesystem::absolute(path, ignored);
     std::string error;
-    auto effect = HostedEffect::load(path.string(), error);
+    auto effect = HostedEffect::load(located.string(), error);
     if (!effect) {
         failure = {ExitCode::pluginUnusable, "cannot load the plug-in: " + error};
         return nullptr;

@@ -1,0 +1,120 @@
+// Renders through the binary against the same host calls made directly: the
+// path without resampling must give the effect's output bit for bit.
+#include "RenderSupport.h"
+
+#include <sndfile.h>
+
+namespace {
+
+constexpr int64_t kFixtureFrames = 57330; // 1.3 s: several blocks and a partial last one
+
+struct RenderCase {
+    const char* name;
+    std::vector<std::string> options;
+    HostSetup setup;
+};
+
+class BinaryRender : public RenderTest, public ::testing::WithParamInterface<RenderCase> {};
+
+TEST_P(BinaryRender, GivesTheEffectsOutputBitForBit)
+{
+    const RenderCase& c = GetParam();
+    const std::vector<float> input = testSignal(kFixtureFrames);
+    writeAudio(file("in.wav"), {input});
+
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--bits", "float", "in.wav", "out.wav"});
+    const RunResult run = runRenderer(arguments, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    const Audio output = readAudio(file("out.wav"));
+    EXPECT_EQ(output.sampleRate, 44100);
+    EXPECT_EQ(output.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    ASSERT_EQ(output.frames(), kFixtureFrames);
+    const std::vector<float> expected = renderDirectly(input, c.setup);
+    ASSERT_EQ(output.samples.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(output.samples[i], expected[i]) << "sample " << i / 2 << (i % 2 ? " right" : " left");
+    // Not a terminal: no progress bar.
+    EXPECT_EQ(run.errors.find('\r'), std::string::npos);
+}
+
+const RenderCase kRenderCases[] = {
+    {"FirstProgram", {}, {}},
+    {"DemoProgram", {"--program", "demo"}, {.demoProgram = true}},
+    {"ParametersByNameAndIndex",
+     {"--set", "Filter Type=5", "-s", "  cUTOFF =0.3", "--set=3=0.9", "--block", "100"},
+     {.blockSize = 100, .parameters = {{33, 5.0f}, {0, 0.3f}, {3, 0.9f}}}},
+    {"ProgramTempoAndSync",
+     {"-p", "3", "-t", "140", "-s", "Sync Type=0.6", "-s", "lfoamount=0.95", "-b", "1"},
+     {.blockSize = 1, .program = 3, .parameters = {{6, 0.6f}, {3, 0.95f}}, .tempo = 140.0}},
+    {"LargeBlocks", {"-b", "65536", "-s", "reso=0.8", "-s", "cutoff=0.2"},
+     {.blockSize = 65536, .parameters = {{1, 0.8f}, {0, 0.2f}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryRender, ::testing::ValuesIn(kRenderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Render : public RenderTest {};
+
+TEST_F(Render, MonoInputFeedsBothChannels)
+{
+    const std::vector<float> stereo = testSignal(20000);
+    std::vector<float> mono, doubled;
+    for (size_t i = 0; i < stereo.size(); i += 2) {
+        mono.push_back(stereo[i]);
+        doubled.insert(doubled.end(), {stereo[i], stereo[i]});
+    }
+    writeAudio(file("mono.wav"), {mono, 1});
+    const RunResult run = runRenderer({"-q", "--bits", "float", "mono.wav", "out.wav"}, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, ""); // quiet
+    const Audio output = readAudio(file("out.wav"));
+    EXPECT_EQ(output.channels, 2);
+    EXPECT_EQ(output.samples, renderDirectly(doubled, {}));
+}
+
+TEST_F(Render, TailAppendsRenderedSilence)
+{
+    const std::vector<float> input = testSignal(10000);
+    writeAudio(file("in.wav"), {input});
+    const RunResult run = runRenderer({"--tail", "0.5", "-s", "reso=0.9", "--bits", "float", "in.wav", "out.wav"},
+                                      directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::vector<float> padded = input;
+    padded.resize(padded.size() + 2 * 22050, 0.0f);
+    const Audio output = readAudio(file("out.wav"));
+    EXPECT_EQ(output.samples, renderDirectly(padded, {.parameters = {{1, 0.9f}}}));
+}
+
+TEST_F(Render, OutputFormatFollowsExtensionOptionsAndInput)
+{
+    struct Case {
+        std::string input; // input encoding: libsndfile subtype
+        int inputFormat;
+        std::vector<std::string> options;
+        std::string output;   // the file the renderer should write
+        int expectedFormat;
+    };
+    const Case cases[] = {
+        {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {"a.wav"}, "a-dualfilter.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"b.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {"b.wav", "b.flac"}, "b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+        {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, {"c.flac"}, "c-dualfilter.flac",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"d.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, {"d.aiff", "-o", "d.out", "--format", "wav", "--bits", "16"},
+         "d.out", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"e.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, {"e.ogg"}, "e-dualfilter.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+        {"f.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, {"--format=flac", "f.wav"}, "f-dualfilter.flac",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+    };
+    for (const Case& c : cases) {
+        writeAudio(file(c.input), {testSignal(4410), 2, 44100, c.inputFormat});
+        const RunResult run = runRenderer(c.options, directory);
+        ASSERT_EQ(run.exitCode, 0) << c.input << ": " << run.errors;
+        const Audio output = readAudio(file(c.output));
+        EXPECT_EQ(output.format, c.expectedFormat) << c.output;
+        EXPECT_EQ(output.frames(), 4410) << c.output;
+    }
+}
+
+} // namespace

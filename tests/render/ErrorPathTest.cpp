@@ -1,0 +1,108 @@
+// Every failure ends with one clear line, a meaningful exit code, and no
+// output file or temporary left behind; an older output survives.
+#include "RenderSupport.h"
+
+#include <sndfile.h>
+
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* message; // part of what the renderer says
+};
+
+class ErrorPath : public RenderTest, public ::testing::WithParamInterface<ErrorCase> {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        writeAudio(file("in.wav"), {testSignal(4410)});
+        writeAudio(file("six.wav"), {std::vector<float>(6 * 100, 0.1f), 6});
+        writeBytes(file("text.wav"), {'h', 'e', 'l', 'l', 'o', '\n'});
+        writeBytes(file("notes.mid"), midiFile(480, {{0, {0x90, 60, 100}}}));
+        writeBytes(file("broken.mid"), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 9});
+        writeBytes(file("existing.wav"), {'o', 'l', 'd'});
+        std::filesystem::create_directory(file("folder"));
+        std::filesystem::create_directory(file("folder.wav"));
+    }
+};
+
+TEST_P(ErrorPath, FailsCleanly)
+{
+    const ErrorCase& c = GetParam();
+    const auto before = filesInDirectory();
+    const auto inputBytes = readBytes(file("in.wav"));
+
+    const RunResult run = runRenderer(c.arguments, directory);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(run.errors.rfind("dualfilter-render: ", 0), 0u) << run.errors;
+
+    EXPECT_EQ(filesInDirectory(), before);
+    EXPECT_EQ(readBytes(file("in.wav")), inputBytes);
+    EXPECT_EQ(readBytes(file("existing.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
+}
+
+const ErrorCase kErrorCases[] = {
+    // Bad options and values
+    {"UnknownOption", {"--frobnicate", "in.wav", "existing.wav"}, 2, "unknown option '--frobnicate'"},
+    {"MissingValue", {"in.wav", "existing.wav", "--block"}, 2, "--block needs a value"},
+    {"BlockZero", {"-b", "0", "in.wav", "existing.wav"}, 2, "-b '0': give a whole number"},
+    {"BlockFraction", {"-b", "1.5", "in.wav", "existing.wav"}, 2, "whole number"},
+    {"BlockTooLarge", {"-b", "65537", "in.wav", "existing.wav"}, 2, "1 to 65536"},
+    {"TempoNotANumber", {"--tempo", "fast", "in.wav", "existing.wav"}, 2, "--tempo 'fast'"},
+    {"NegativeTail", {"--tail", "-1", "in.wav", "existing.wav"}, 2, "--tail '-1'"},
+    {"ValueNotFinite", {"-s", "cutoff=nan", "in.wav", "existing.wav"}, 2, "finite number"},
+    {"SettingWithoutValue", {"-s", "cutoff", "in.wav", "existing.wav"}, 2, "NAME=VALUE"},
+    {"UnknownParameterListsNames", {"-s", "cutof=0.5", "in.wav", "existing.wav"}, 2,
+     "no parameter 'cutof'; give one of: Cutoff, Reso, Speed, LFOAmount, PresetSelect"},
+    {"IndexOutOfRange", {"-s", "43=0.5", "in.wav", "existing.wav"}, 2, "or an index 0 to 42"},
+    {"ProgramOutOfRange", {"-p", "16", "in.wav", "existing.wav"}, 2, "programs 0 to 15"},
+    {"ProgramNotANumber", {"-p", "init", "in.wav", "existing.wav"}, 2, "--program 'init'"},
+    {"UnknownBits", {"--bits", "12", "in.wav", "existing.wav"}, 2, "--bits '12'"},
+    {"UnknownFormat", {"--format", "mp3", "in.wav", "existing.wav"}, 2, "--format 'mp3'"},
+    {"FloatFlac", {"--format", "flac", "--bits", "float", "in.wav", "out.flac"}, 2, "FLAC holds 16 or 24-bit"},
+    {"UnknownOutputExtension", {"in.wav", "out.mp3"}, 2, "cannot tell the output format"},
+    {"TooManyFiles", {"in.wav", "a.wav", "b.wav"}, 2, "too many files"},
+    // Inputs
+    {"MissingInput", {"nothere.wav", "out.wav"}, 3, "nothere.wav: no such file"},
+    {"DirectoryInput", {"folder", "out.wav"}, 3, "is a directory"},
+    {"NotAudio", {"text.wav", "out.wav"}, 4, "text.wav: not an audio format"},
+    {"SixChannels", {"six.wav", "out.wav"}, 4, "has 6 channels"},
+    {"MissingMidiFile", {"-m", "none.mid", "in.wav", "out.wav"}, 3, "none.mid: no such file"},
+    {"BrokenMidiFile", {"-m", "broken.mid", "in.wav", "out.wav"}, 4, "broken.mid: "},
+    {"MidiFileThatIsAudio", {"-m", "in.wav", "in.wav", "out.wav"}, 4, "not a standard MIDI file"},
+    // Outputs
+    {"OutputInMissingDirectory", {"in.wav", "nowhere/out.wav"}, 5, "cannot write nowhere/out.wav"},
+    {"OutputIsDirectory", {"in.wav", "folder.wav"}, 5, "it is a directory"},
+    {"OutputIsTheInput", {"in.wav", "in.wav"}, 5, "refusing to overwrite in.wav"},
+    {"OutputIsTheInputByAnotherName", {"in.wav", "./folder/../in.wav"}, 5, "refusing to overwrite"},
+    {"OutputIsTheMidiFile", {"-m", "notes.mid", "--format", "wav", "in.wav", "notes.mid"}, 5,
+     "refusing to overwrite notes.mid"},
+    {"DemoIntoMissingDirectory", {"-o", "nowhere/demo.wav"}, 5, "cannot write nowhere/demo-dry.wav"},
+    // Plug-in
+    {"MissingPlugin", {"--plugin", "none.so", "in.wav", "out.wav"}, 6, "no plug-in at none.so"},
+    {"PluginThatIsNoLibrary", {"--plugin", "text.wav", "in.wav", "out.wav"}, 6, "cannot load the plug-in"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ErrorPath, ::testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Help : public RenderTest {};
+
+TEST_F(Help, ListsOptionsExamplesAndExitCodes)
+{
+    const auto out = file("help.txt");
+    const int status = std::system(("'" DUALFILTER_RENDER_PATH "' --help > '" + out.string() + "'").c_str());
+    EXPECT_EQ(status, 0);
+    const auto bytes = readBytes(out);
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* part : {"usage: dualfilter-render", "--program", "--set", "--tempo", "--midi", "--block",
+                             "--tail", "--no-resample", "--format", "--bits", "--plugin", "Exit codes", "Examples"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+} // namespace

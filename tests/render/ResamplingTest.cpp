@@ -1,0 +1,73 @@
+// Files at other rates: converted to the effect's 44100 Hz and back by
+// default, fed unconverted on request; both say so.
+#include "RenderSupport.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kPi = 3.14159265358979323846;
+
+class Resampling : public RenderTest {};
+
+std::vector<float> sines(int64_t frames)
+{
+    std::vector<float> samples(2 * static_cast<size_t>(frames));
+    for (int64_t i = 0; i < frames; ++i) {
+        samples[2 * static_cast<size_t>(i)] = static_cast<float>(0.5 * std::sin(2 * kPi * 1000.0 * i / kRate));
+        samples[2 * static_cast<size_t>(i) + 1] = static_cast<float>(0.5 * std::sin(2 * kPi * 440.0 * i / kRate));
+    }
+    return samples;
+}
+
+TEST_F(Resampling, RoundTripKeepsLengthRateAndContent)
+{
+    const std::vector<float> input = sines(kRate);
+    writeAudio(file("in.wav"), {input, 2, kRate});
+    const RunResult run = runRenderer({"--bits", "float", "in.wav", "out.wav"}, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("in.wav is at 48000 Hz: converted to 44100 Hz for the effect and back to 48000 Hz"),
+              std::string::npos)
+        << run.errors;
+
+    const Audio output = readAudio(file("out.wav"));
+    EXPECT_EQ(output.sampleRate, kRate);
+    ASSERT_EQ(output.frames(), kRate);
+    // The first program's wide-open low-pass passes both tones nearly as they
+    // are: the same level, in time with the input (no shift from the converters).
+    for (size_t channel = 0; channel < 2; ++channel) {
+        double in = 0, out = 0, product = 0;
+        for (size_t i = 2400; i < 45600; ++i) { // away from the converters' edges
+            const double x = input[2 * i + channel], y = output.samples[2 * i + channel];
+            in += x * x;
+            out += y * y;
+            product += x * y;
+        }
+        EXPECT_NEAR(10 * std::log10(out / in), 0.0, 1.0) << "channel " << channel;
+        EXPECT_GT(product / std::sqrt(in * out), 0.99) << "channel " << channel;
+    }
+}
+
+TEST_F(Resampling, UnconvertedSamplesGoStraightThrough)
+{
+    const std::vector<float> input = testSignal(30000);
+    writeAudio(file("in.wav"), {input, 2, kRate});
+    const RunResult run = runRenderer({"--no-resample", "--bits", "float", "in.wav", "out.wav"}, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("in.wav is at 48000 Hz: fed to the effect unconverted"), std::string::npos)
+        << run.errors;
+    const Audio output = readAudio(file("out.wav"));
+    EXPECT_EQ(output.sampleRate, kRate);
+    EXPECT_EQ(output.samples, renderDirectly(input, {}));
+}
+
+TEST_F(Resampling, TailIsCountedAtTheFilesRate)
+{
+    writeAudio(file("in.wav"), {sines(4800), 2, kRate});
+    const RunResult run = runRenderer({"-q", "--tail", "0.25", "in.wav", "out.wav"}, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readAudio(file("out.wav")).frames(), 4800 + 12000);
+}
+
+} // namespace
