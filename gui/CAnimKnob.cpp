@@ -33,6 +33,22 @@ void CAnimKnob::draw(CDrawContext* context)
     setDirty(false);
 }
 
+bool CAnimKnob::onWheel(CDrawContext* context, const CPoint&, float distance)
+{
+    if (!mouseEnabled || !std::isfinite(distance))
+        return false;
+    const bool fine = (context->getMouseButtons() & kShift) != 0;
+    const float step = (vmax - vmin) * kWheelStep * (fine ? kFineFactor : 1.0f);
+    const float moved = std::clamp(getValue() + distance * step, vmin, vmax);
+    if (moved != getValue()) {
+        beginEdit();
+        setValue(moved);
+        reportValue(context);
+        endEdit();
+    }
+    return true;
+}
+
 void CAnimKnob::mouse(CDrawContext* context, CPoint& where)
 {
     if (!mouseEnabled)

@@ -1,7 +1,7 @@
 // A knob drawn from a strip of frames stacked vertically: the frame shown is
 // the value's share of the strip, rounded. Dragging up raises the value (the
-// whole range over 200 pixels, ten times finer with Shift); Ctrl with the
-// left button sets the default value.
+// whole range over 200 pixels, ten times finer with Shift), and so does the
+// wheel; Ctrl with the left button sets the default value.
 #pragma once
 
 #include "CControl.h"
@@ -13,6 +13,8 @@ public:
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;
+    // Each notch moves the value by kWheelStep of the range (a tenth of that with Shift).
+    bool onWheel(CDrawContext* context, const CPoint& where, float distance) override;
 
     // The strip frame that shows the value.
     int32_t frameForValue(float value) const;
@@ -20,6 +22,7 @@ public:
 
     static constexpr CCoord kDragRange = 200;
     static constexpr float kFineFactor = 0.1f;
+    static constexpr float kWheelStep = 0.01f;
 
 private:
     int32_t subPixmaps;

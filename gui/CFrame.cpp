@@ -205,6 +205,21 @@ void CFrame::onMouseDown(const CPoint& where, int32_t buttons)
     updateWindow();
 }
 
+void CFrame::onWheel(const CPoint& where, float distance, int32_t buttons)
+{
+    if (mouseLoopDepth > 0)
+        return;
+    CView* view = viewAt(where);
+    if (!view)
+        return;
+    view->remember();
+    pressButtons = buttons;
+    view->onWheel(&context, where, distance);
+    pressButtons.reset();
+    view->forget();
+    updateWindow();
+}
+
 int32_t CFrame::getMouseButtons()
 {
     if (pressButtons) {

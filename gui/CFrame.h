@@ -73,6 +73,7 @@ public:
 
     // Events from the platform window.
     void onMouseDown(const CPoint& where, int32_t buttons) override;
+    void onWheel(const CPoint& where, float distance, int32_t buttons) override;
     void onExpose(const CRect& area) override;
 
 private:

@@ -11,6 +11,11 @@ void CView::draw(CDrawContext*)
 
 void CView::mouse(CDrawContext*, CPoint&) {}
 
+bool CView::onWheel(CDrawContext*, const CPoint&, float)
+{
+    return false;
+}
+
 void CView::update(CDrawContext* context)
 {
     if (isDirty()) {

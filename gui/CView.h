@@ -19,6 +19,8 @@ public:
     // A press inside the view; where is in frame coordinates. Tracking loops
     // read the mouse through the context and call the editor's doIdleStuff.
     virtual void mouse(CDrawContext* context, CPoint& where);
+    // The mouse wheel over the view; true if the view used it.
+    virtual bool onWheel(CDrawContext* context, const CPoint& where, float distance);
     // Draws the view if it is dirty and marks it drawn.
     virtual void update(CDrawContext* context);
 

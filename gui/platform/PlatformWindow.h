@@ -14,6 +14,8 @@ class PlatformEventSink {
 public:
     // A button went down at where; buttons holds the kLButton ... kAlt bits.
     virtual void onMouseDown(const CPoint& where, int32_t buttons) = 0;
+    // The wheel turned by distance notches (positive: away from the user).
+    virtual void onWheel(const CPoint& where, float distance, int32_t buttons) = 0;
     // The window lost this part of its picture and must be shown again.
     virtual void onExpose(const CRect& area) = 0;
 

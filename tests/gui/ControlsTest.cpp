@@ -109,6 +109,23 @@ TEST_F(ControlsTest, KnobCtrlClickSetsTheDefaultWithoutTracking)
     EXPECT_TRUE(listener.reports.empty()) << "only the left button turns a knob";
 }
 
+TEST_F(ControlsTest, WheelTurnsTheKnobUnderThePointer)
+{
+    auto* knob = add(new CAnimKnob({0, 0, 33, 33}, &listener, 4, 59, 33, nullptr));
+    knob->setValue(0.5f);
+    frame.onWheel({10, 10}, 2.0f, 0);
+    frame.onWheel({10, 10}, -1.0f, kShift);
+    frame.onWheel({100, 90}, 1.0f, 0); // on no view
+    ASSERT_EQ(listener.reports.size(), 2u);
+    EXPECT_FLOAT_EQ(listener.reports[0].value, 0.52f);
+    EXPECT_FLOAT_EQ(listener.reports[1].value, 0.519f);
+    EXPECT_EQ(fx.gestures().size(), 4u);
+    knob->setValue(1.0f);
+    frame.onWheel({10, 10}, 5.0f, 0);
+    frame.onWheel({10, 10}, std::numeric_limits<float>::quiet_NaN(), 0);
+    EXPECT_EQ(listener.reports.size(), 2u) << "no change at the end of the range, none for nonsense";
+}
+
 TEST_F(ControlsTest, OnOffButtonTogglesOnLeftClicksAndShowsItsHalf)
 {
     CBitmap* strip = numberedStrip(26, 17, 2);

@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "CAnimKnob.h"
 #include "COnOffButton.h"
 #include "platform/x11/X11Window.h"
 
@@ -140,6 +141,27 @@ TEST_F(X11WindowTest, ShowsTheFrameBufferAndAClickReachesAControl)
         if (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit)
             gestures.push_back(c);
     EXPECT_EQ(gestures, (std::vector<HostCall>{{audioMasterBeginEdit, 7}, {audioMasterEndEdit, 7}}));
+}
+
+TEST_F(X11WindowTest, TheWheelOverAKnobTurnsIt)
+{
+    CFrame* frame = editor->getFrame();
+    auto* native = dynamic_cast<X11Window*>(frame->getPlatformWindow());
+    ASSERT_NE(native, nullptr);
+    RecordingListener listener;
+    auto* knob = new CAnimKnob({20, 20, 53, 53}, &listener, 2, 59, 33, nullptr);
+    knob->setValue(0.5f);
+    frame->addView(knob);
+    ASSERT_TRUE(idleUntil([&] { return !knob->isDirty(); }));
+    int rootX = 0, rootY = 0;
+    Window childAt = 0;
+    XTranslateCoordinates(display, native->getWindow(), DefaultRootWindow(display), 30, 30, &rootX, &rootY, &childAt);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, 0);
+    XTestFakeButtonEvent(display, 4, True, 0);
+    XTestFakeButtonEvent(display, 4, False, 0);
+    XSync(display, False);
+    EXPECT_TRUE(idleUntil([&] { return !listener.reports.empty(); }));
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.51f);
 }
 
 TEST_F(X11WindowTest, ClosingTheEditorRemovesTheChildWindow)

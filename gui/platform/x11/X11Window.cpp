@@ -185,8 +185,11 @@ void X11Window::pumpEvents(bool insideMouseLoop)
                 buttons |= kMButton;
             else if (e.button == Button3)
                 buttons |= kRButton;
-            else
-                continue; // wheel steps
+            else if (e.button == Button4 || e.button == Button5) {
+                sink.onWheel(CPoint(e.x, e.y), e.button == Button4 ? 1.0f : -1.0f, buttons);
+                continue;
+            } else
+                continue; // sideways scrolling
             sink.onMouseDown(CPoint(e.x, e.y), buttons);
         }
     }
