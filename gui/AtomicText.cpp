@@ -13,12 +13,13 @@ void AtomicText::write(Slot& slot, uint64_t ticket, const char* text)
     if (text)
         for (size_t i = 0; i + 1 < kCapacity && text[i]; ++i)
             bytes[i] = text[i];
+    // Each word is a release store, so a reader that sees any new word also
+    // sees the odd sequence before it and copies again.
     slot.sequence.store(2 * ticket + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     for (size_t w = 0; w < kWords; ++w) {
         uint64_t word;
         std::memcpy(&word, bytes + w * 8, 8);
-        slot.words[w].store(word, std::memory_order_relaxed);
+        slot.words[w].store(word, std::memory_order_release);
     }
     slot.sequence.store(2 * ticket + 2, std::memory_order_release);
 }
@@ -43,10 +44,9 @@ void AtomicText::load(char* out) const
         if (before != 2 * ticket + 2)
             continue;
         for (size_t w = 0; w < kWords; ++w) {
-            uint64_t word = slot.words[w].load(std::memory_order_relaxed);
+            uint64_t word = slot.words[w].load(std::memory_order_acquire);
             std::memcpy(out + w * 8, &word, 8);
         }
-        std::atomic_thread_fence(std::memory_order_acquire);
         if (slot.sequence.load(std::memory_order_relaxed) == before) {
             out[kCapacity - 1] = 0;
             return;
