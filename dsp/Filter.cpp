@@ -4,7 +4,9 @@
 #include "Denormal.h"
 #include "FilterType.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // Arithmetic is 32-bit float throughout, in the order written; a double
 // constant makes its operation double, rounded to float when stored.
@@ -44,6 +46,7 @@ void Filter::setSampleRate(float sr)
 {
     sampleRate = sr;
     sampleTime = 1.0f / sr;
+    designCurrent = false;
 }
 
 void Filter::setLfoDepth(float depth) { lfoDepth = depth; }
@@ -55,6 +58,7 @@ void Filter::setType(int t)
     type = t;
     coef.fill(0.0f);
     state.fill(0.0f);
+    designCurrent = false;
     updateCoefficients(cutoff, resonance);
 }
 
@@ -65,6 +69,12 @@ void Filter::updateCoefficients(float c, float r)
     // The LFO offset adds to the cutoff position, the square root of c.
     const float d = clampUnit(std::sqrt(cutoff) + lfoDepth * lfoValue * 0.5f);
     const float e = d * d;
+    if (designCurrent && std::bit_cast<uint32_t>(e) == std::bit_cast<uint32_t>(designedE) &&
+        std::bit_cast<uint32_t>(r) == std::bit_cast<uint32_t>(designedR))
+        return;
+    designCurrent = type >= 0 && type < kNumFilterTypes;
+    designedE = e;
+    designedR = r;
 
     switch (type) {
     case kRbjLp: designRbjLowPass(e, r); break;
@@ -96,6 +106,9 @@ void Filter::copyDesignFrom(const Filter& other)
     lfoValue = other.lfoValue;
     lfoDepth = other.lfoDepth;
     coef = other.coef;
+    designCurrent = other.designCurrent;
+    designedE = other.designedE;
+    designedR = other.designedR;
 }
 
 float Filter::tick(float x)

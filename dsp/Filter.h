@@ -83,4 +83,11 @@ private:
     float resonance;
     std::array<float, kNumCoefficients> coef;
     std::array<float, kNumStates> state;
+
+    // The inputs of the current coefficients. A design is a pure function of
+    // the type, e, r and the sample time, so a request with the same inputs
+    // (a unit whose LFO and follower hold still) keeps the coefficients.
+    bool designCurrent = false;
+    float designedE = 0.0f;
+    float designedR = 0.0f;
 };

@@ -379,4 +379,31 @@ TEST(Filter, CopyingADifferentTypeClearsTheState)
     EXPECT_TRUE(sameBits(target.tick(0.4f), fresh.tick(0.4f)));
 }
 
+
+
+// A filter redesigned with unchanged inputs keeps its coefficients without
+// recomputing them; whatever the history, they equal a fresh design's.
+TEST(Filter, RepeatedDesignsMatchFreshOnes)
+{
+    const float positions[] = {0.3f, 0.3f, 0.7f, 0.3f, 0.3f, 0.0f, 0.0f, 1.0f};
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        Filter reused;
+        reused.setType(type);
+        for (float c : positions) {
+            reused.updateCoefficients(c, 0.4f);
+            Filter fresh;
+            fresh.setType(type);
+            fresh.updateCoefficients(c, 0.4f);
+            ASSERT_EQ(reused.getCoefficients(), fresh.getCoefficients()) << "type " << type << " c " << c;
+        }
+        reused.setSampleRate(22050.0f); // a new rate must redesign even with the same inputs
+        reused.updateCoefficients(1.0f, 0.4f);
+        Filter fresh;
+        fresh.setSampleRate(22050.0f);
+        fresh.setType(type);
+        fresh.updateCoefficients(1.0f, 0.4f);
+        ASSERT_EQ(reused.getCoefficients(), fresh.getCoefficients()) << "type " << type;
+    }
+}
+
 } // namespace
