@@ -4,6 +4,10 @@
 
 #include <sndfile.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct ErrorCase {
@@ -103,6 +107,43 @@ TEST_F(Help, ListsOptionsExamplesAndExitCodes)
     for (const char* part : {"usage: dualfilter-render", "--program", "--set", "--tempo", "--midi", "--block",
                              "--tail", "--no-resample", "--format", "--bits", "--plugin", "Exit codes", "Examples"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+} // namespace
+
+namespace {
+
+class Interruption : public RenderTest {};
+
+TEST_F(Interruption, StopsAndRemovesThePartialOutput)
+{
+    // Two minutes at 48 kHz: seconds of resampling, time enough to interrupt.
+    writeAudio(file("long.wav"), {std::vector<float>(2 * 48000 * 120, 0.25f), 2, 48000});
+    writeBytes(file("out.wav"), {'o', 'l', 'd'});
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::filesystem::current_path(directory);
+        execl(DUALFILTER_RENDER_PATH, DUALFILTER_RENDER_PATH, "-q", "long.wav", "out.wav", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Interrupt once the partial output exists.
+    auto partial = [&] {
+        for (const auto& name : filesInDirectory())
+            if (name.find(".part") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int wait = 0; wait < 2000 && !partial(); ++wait)
+        usleep(5000);
+    EXPECT_TRUE(partial());
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"long.wav", "out.wav"}));
+    EXPECT_EQ(readBytes(file("out.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
 
 } // namespace
