@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds everything and runs the main job: the offline renderer on its
-# embedded demo, writing audio next to a dry copy.
+# embedded demo, writing out/dualfilter-demo.wav beside the dry
+# out/dualfilter-demo-dry.wav.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
-./build/dualfilter-host ./build/DualFilter.so info
+mkdir -p out
+./build/dualfilter-render --output out/dualfilter-demo.wav
