@@ -115,22 +115,39 @@ void BM_TypeModulated(benchmark::State& state)
 }
 
 // A loud burst, then silence: the tails decay through the denormal range.
-void BM_DecayingSilence(benchmark::State& state)
+// The loud variant runs the same settings on steady input for comparison.
+void decayTest(DualFilter& effect)
+{
+    effect.setParameter(kReso, 0.9f);
+    effect.setParameter(kFilterType2, 5.0f);
+    effect.setParameter(kEnvFollowAmt, 0.7f);
+}
+
+void processAfterBurst(benchmark::State& state, float level)
 {
     auto effect = std::make_unique<DualFilter>(&host);
     effect->resume();
-    effect->setParameter(kReso, 0.9f);
-    effect->setParameter(kFilterType2, 5.0f);
-    effect->setParameter(kEnvFollowAmt, 0.7f);
-    Stereo loud, silence, out;
+    decayTest(*effect);
+    Stereo loud, input, out;
     fillNoise(loud, 1.0f);
+    fillNoise(input, level);
     for (int i = 0; i < 8; ++i)
         effect->processReplacing(loud.channels, out.channels, kBlock);
     for (auto _ : state) {
-        effect->processReplacing(silence.channels, out.channels, kBlock);
+        effect->processReplacing(input.channels, out.channels, kBlock);
         benchmark::DoNotOptimize(out.left.data());
     }
     reportRate(state);
+}
+
+void BM_DecayingSilence(benchmark::State& state)
+{
+    processAfterBurst(state, 0.0f);
+}
+
+void BM_DecayTestSettingsLoud(benchmark::State& state)
+{
+    processAfterBurst(state, 0.5f);
 }
 
 void BM_CreateInstance(benchmark::State& state)
@@ -207,4 +224,5 @@ BENCHMARK(BM_BothUnitsModulated);
 BENCHMARK(BM_FollowersActive);
 BENCHMARK(BM_TypeModulated)->DenseRange(0, 14);
 BENCHMARK(BM_DecayingSilence);
+BENCHMARK(BM_DecayTestSettingsLoud);
 BENCHMARK(BM_CreateInstance)->Unit(benchmark::kMicrosecond);

@@ -41,6 +41,10 @@ void Lfo::setSpeed(float v) { setPeriod(v * v * v * v * 100.0f * sampleRate); }
 
 void Lfo::setPeriod(float p)
 {
+    // A period no float holds (from an absurd speed or tempo) stops the LFO:
+    // carried into the phase it would leave it undefined for good.
+    if (!std::isfinite(p))
+        p = 0.0f;
     const float old = period;
     period = p;
     if (p == 0.0f) {

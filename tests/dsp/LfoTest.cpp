@@ -157,6 +157,13 @@ TEST(Lfo, UnusablePeriodsStayWithinTheTable)
                 const float v = lfo.tick();
                 ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << "period " << p;
             }
+            // A usable period afterwards makes it run again.
+            lfo.setPeriod(1000.0f);
+            lfo.tick();
+            const float first = lfo.tick();
+            for (int i = 0; i < 600; ++i)
+                lfo.tick();
+            EXPECT_NE(lfo.tick(), first) << "period " << p << " shape " << shape;
         }
     }
 }
