@@ -222,16 +222,12 @@ void CFrame::onWheel(const CPoint& where, float distance, int32_t buttons)
 
 int32_t CFrame::getMouseButtons()
 {
-    if (pressButtons) {
-        int32_t buttons = *pressButtons;
-        pressButtons.reset();
-        return buttons;
-    }
-    return window->getMouseButtons();
+    return pressButtons ? *pressButtons : window->getMouseButtons();
 }
 
 void CFrame::getMouseLocation(CPoint& where)
 {
+    pressButtons.reset();
     where = window->getMouseLocation();
 }
 

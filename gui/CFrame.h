@@ -90,7 +90,8 @@ private:
     std::vector<CView*> views;
     std::vector<CRect> invalidAreas;
     int32_t mouseLoopDepth = 0;
-    // The state that came with the press being handled: its first button
-    // query answers with it, so a click released before it is handled still counts.
+    // The state that came with the press being handled: button queries answer
+    // with it until tracking starts (the first location query), so a quick
+    // click released before it is handled still counts.
     std::optional<int32_t> pressButtons;
 };

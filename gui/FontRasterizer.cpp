@@ -135,6 +135,7 @@ std::vector<FontRasterizer::PlacedGlyph> FontRasterizer::layout(std::string_view
         return placed;
     float s = f.scale(pixelSize);
     std::vector<uint32_t> cps = decode(text);
+    const std::lock_guard<std::mutex> hold(cacheLock);
     float pen = 0;
     for (size_t i = 0; i < cps.size(); ++i) {
         float whole = std::floor(pen);

@@ -1,11 +1,12 @@
 // Turns text into coverage masks with stb_truetype and the embedded Liberation
-// Sans faces. Glyphs are cached per face, size and quarter-pixel position.
-// Used from the GUI thread only.
+// Sans faces. Glyphs are cached per face, size and quarter-pixel position;
+// the cache is shared by every editor of the process, whatever thread draws.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -47,6 +48,8 @@ private:
 
     std::unique_ptr<Face> regular;
     std::unique_ptr<Face> boldFace;
+    std::mutex cacheLock;
+    // Entries are never removed, so glyph pointers stay valid.
     std::map<std::tuple<bool, int32_t, uint32_t, int32_t>, Glyph> cache;
 
 public:

@@ -151,9 +151,27 @@ TEST_F(FrameTest, QuickClickStillReportsItsButtonsToTheView)
     // The backend may only see the press after the button is up again.
     auto* swatch = new Swatch({0, 0, 50, 50}, kWhiteCColor);
     frame.addView(swatch);
+    static int32_t secondRead = -1;
+    struct Reader : CView {
+        Reader() : CView({0, 0, 50, 50}) {}
+        void mouse(CDrawContext* context, CPoint& where) override
+        {
+            context->getMouseButtons();
+            secondRead = context->getMouseButtons(); // a control passing the press on reads again
+            context->getMouseLocation(where);
+            afterTracking = context->getMouseButtons();
+        }
+        int32_t afterTracking = -1;
+    };
+    auto* reader = new Reader;
+    frame.addView(reader);
     frame.onMouseDown({3, 4}, kLButton | kControl);
-    EXPECT_EQ(swatch->pressButtons, kLButton | kControl);
-    EXPECT_EQ(frame.getMouseButtons(), 0) << "later queries are live";
+    EXPECT_EQ(secondRead, kLButton | kControl);
+    EXPECT_EQ(reader->afterTracking, 0) << "once tracking starts, queries are live";
+    EXPECT_EQ(frame.getMouseButtons(), 0);
+    frame.removeView(reader);
+    frame.onMouseDown({3, 4}, kRButton);
+    EXPECT_EQ(swatch->pressButtons, kRButton);
 }
 
 TEST_F(FrameTest, GesturesReachTheHostWithAnyTag)
