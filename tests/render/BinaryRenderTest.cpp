@@ -59,7 +59,7 @@ class Render : public RenderTest {};
 
 TEST_F(Render, MonoInputFeedsBothChannels)
 {
-    const std::vector<float> stereo = testSignal(20000);
+    const std::vector<float> stereo = testSignal(70000); // read in several chunks
     std::vector<float> mono, doubled;
     for (size_t i = 0; i < stereo.size(); i += 2) {
         mono.push_back(stereo[i]);

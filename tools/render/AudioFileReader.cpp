@@ -1,5 +1,6 @@
 #include "AudioFileReader.h"
 
+#include <algorithm>
 #include <system_error>
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& path, Failure& failure)
@@ -49,19 +50,36 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::pa
 
 int32_t AudioFileReader::read(float* interleaved, int32_t frames)
 {
-    sf_count_t got = 0;
-    if (info.channels == 2) {
-        got = sf_readf_float(file.get(), interleaved, frames);
-    } else {
-        monoBuffer.resize(static_cast<size_t>(frames));
-        got = sf_readf_float(file.get(), monoBuffer.data(), frames);
-        for (sf_count_t i = 0; i < got; ++i)
-            interleaved[2 * i] = interleaved[2 * i + 1] = monoBuffer[static_cast<size_t>(i)];
+    int32_t done = 0;
+    while (done < frames && (chunkUsed < chunkFrames || fillChunk())) {
+        const auto count = std::min(static_cast<size_t>(frames - done), chunkFrames - chunkUsed);
+        std::copy_n(chunk.begin() + static_cast<ptrdiff_t>(2 * chunkUsed), 2 * count, interleaved + 2 * done);
+        chunkUsed += count;
+        done += static_cast<int32_t>(count);
     }
-    position += got;
-    if (got < frames && position < info.frames)
+    return done;
+}
+
+bool AudioFileReader::fillChunk()
+{
+    constexpr sf_count_t kChunkFrames = 32768;
+    const sf_count_t wanted = std::min<sf_count_t>(kChunkFrames, info.frames - framesFromFile);
+    if (wanted <= 0)
+        return false;
+    chunk.resize(2 * static_cast<size_t>(kChunkFrames));
+    // A mono chunk is read into the second half and spread over both channels
+    // from the front: each frame is read before its place is written.
+    float* target = info.channels == 2 ? chunk.data() : chunk.data() + kChunkFrames;
+    const sf_count_t got = sf_readf_float(file.get(), target, wanted);
+    if (info.channels == 1)
+        for (sf_count_t i = 0; i < got; ++i)
+            chunk[2 * static_cast<size_t>(i)] = chunk[2 * static_cast<size_t>(i) + 1] = target[i];
+    chunkFrames = static_cast<size_t>(std::max<sf_count_t>(got, 0));
+    framesFromFile += static_cast<int64_t>(chunkFrames);
+    chunkUsed = 0;
+    if (got < wanted)
         readFailure = Failure{ExitCode::inputUnreadable, path.string() + ": read error after " +
-                                                             std::to_string(position) + " frames: " +
+                                                             std::to_string(framesFromFile) + " frames: " +
                                                              sf_strerror(file.get())};
-    return static_cast<int32_t>(got);
+    return got > 0;
 }

@@ -25,6 +25,8 @@ public:
     std::optional<Failure> failure() const override { return readFailure; }
 
 private:
+    bool fillChunk();
+
     AudioFileReader(SoundFileHandle file, const SF_INFO& info, std::filesystem::path path)
         : file(std::move(file)), info(info), path(std::move(path))
     {
@@ -33,7 +35,10 @@ private:
     SoundFileHandle file;
     SF_INFO info;
     std::filesystem::path path;
-    int64_t position = 0;
-    std::vector<float> monoBuffer;
+    int64_t framesFromFile = 0;
+    // libsndfile reads the file in the sizes it is asked for: ask in large
+    // chunks, however small the reads of the render.
+    std::vector<float> chunk;
+    size_t chunkFrames = 0, chunkUsed = 0;
     std::optional<Failure> readFailure;
 };
