@@ -12,11 +12,22 @@ std::vector<std::span<const BitmapResource>>& tables()
     return registered;
 }
 
+std::vector<BitmapResourceFinder>& finders()
+{
+    static std::vector<BitmapResourceFinder> registered;
+    return registered;
+}
+
 } // namespace
 
 void registerBitmapResources(std::span<const BitmapResource> table)
 {
     tables().push_back(table);
+}
+
+void registerBitmapResourceFinder(BitmapResourceFinder finder)
+{
+    finders().push_back(finder);
 }
 
 std::span<const uint8_t> findBitmapResource(int32_t id)
@@ -26,5 +37,8 @@ std::span<const uint8_t> findBitmapResource(int32_t id)
         for (const BitmapResource& resource : *table)
             if (resource.id == id)
                 return resource.bmp;
+    for (BitmapResourceFinder finder : finders())
+        if (auto bmp = finder(id); !bmp.empty())
+            return bmp;
     return {};
 }

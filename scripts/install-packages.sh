@@ -7,7 +7,7 @@ packages="
   libsndfile1-dev libsamplerate0-dev
   libstb-dev fonts-liberation
   libx11-dev libxtst-dev xvfb xauth
-  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine64
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
 "
 missing=""
 for package in $packages; do

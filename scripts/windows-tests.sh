@@ -3,7 +3,8 @@
 # DLLs and test hosts, checks the DLLs' export and import tables, and runs the
 # 64-bit test host under 64-bit Wine through the scenarios of
 # tests/windows/scenarios.sh, which must print exactly what the Linux build
-# prints. The 32-bit DLL runs under Wine in scripts/windows32-tests.sh.
+# prints; then checks the toolkit's Win32 window under Wine and Xvfb. The
+# 32-bit DLL runs under Wine in scripts/windows32-tests.sh.
 # usage: windows-tests.sh [LINUX_BUILD]   (an existing Linux build directory;
 #                                          build-wincheck is made otherwise)
 set -eu
@@ -17,7 +18,7 @@ if [ $# -eq 0 ]; then
 fi
 cmake --build "$linux" -j"$(nproc)" --target DualFilter dualfilter-host
 scripts/windows-build.sh 32
-scripts/windows-build.sh 64
+scripts/windows-build.sh 64 win32-gui-check
 tests/windows/check-pe.sh build-win32/DualFilter.dll pei-i386
 tests/windows/check-pe.sh build-win64/DualFilter.dll pei-x86-64
 
@@ -28,4 +29,9 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 wine_start=$(date +%s)
 "$WINELOADER" wineboot --init > /dev/null 2>&1
 tests/windows/compare-with-linux.sh build-win64/wine-results "$linux" build-win64
+# The toolkit's Win32 window in a real window system; a Wine session started
+# without a display must not serve it.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
+  '"$WINELOADER" build-win64/win32-gui-check.exe resources/bitmaps; status=$?; /usr/lib/wine/wineserver -k; exit $status'
 echo "Windows stage: $(($(date +%s) - start)) s, of which Wine $(($(date +%s) - wine_start)) s"
