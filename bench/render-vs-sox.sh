@@ -10,7 +10,7 @@
 set -eu
 build=${1:-build}
 renderer="$build/dualfilter-render"
-runs=10
+runs=20
 if [ ! -x "$renderer" ]; then
   echo "render-vs-sox: no $renderer; build the project first" >&2
   exit 2
@@ -27,7 +27,7 @@ modulated="$renderer -q -p demo $work/in.wav $work/modulated.wav"
 lowpass="sox $work/in.wav $work/sox.wav lowpass 1000 lowpass 2000"
 
 if command -v hyperfine >/dev/null; then
-  hyperfine --style none --warmup 1 --runs "$runs" --export-markdown "$work/table.md" \
+  hyperfine -N --style none --warmup 2 --runs "$runs" --export-markdown "$work/table.md" \
     -n "dualfilter-render, first program" "$first" \
     -n "dualfilter-render, both units modulated (-p demo)" "$modulated" \
     -n "sox lowpass 1000 lowpass 2000" "$lowpass" >/dev/null
@@ -45,7 +45,7 @@ measure() { # NAME COMMAND: a table row with the mean and best of $runs runs
   while [ "$i" -lt "$runs" ]; do
     start=$(now)
     "$@" >/dev/null
-    times="$times $(echo "$(now) - $start" | bc)"
+    times="$times $(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')"
     i=$((i + 1))
   done
   echo "$times" | awk -v name="$name" '{ best = $1; sum = 0
