@@ -26,7 +26,8 @@ protected:
         writeAudio(file("six.wav"), {std::vector<float>(6 * 100, 0.1f), 6});
         writeBytes(file("text.wav"), {'h', 'e', 'l', 'l', 'o', '\n'});
         writeBytes(file("notes.mid"), midiFile(480, {{0, {0x90, 60, 100}}}));
-        writeBytes(file("broken.mid"), {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 9});
+        writeBytes(file("broken.mid"), // cut short inside its track header
+                   {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 9});
         writeBytes(file("existing.wav"), {'o', 'l', 'd'});
         std::filesystem::create_directory(file("folder"));
         std::filesystem::create_directory(file("folder.wav"));

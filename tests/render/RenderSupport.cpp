@@ -199,7 +199,8 @@ void RenderTest::SetUp()
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string suite = test->test_suite_name();
     std::replace(suite.begin(), suite.end(), '/', '-');
-    directory = std::filesystem::temp_directory_path() / ("dualfilter-render-" + suite + "-" + std::to_string(entropy()));
+    directory =
+        std::filesystem::temp_directory_path() / ("dualfilter-render-" + suite + "-" + std::to_string(entropy()));
     std::filesystem::create_directories(directory);
 }
 

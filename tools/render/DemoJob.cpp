@@ -15,17 +15,12 @@ namespace {
 
 constexpr double kDemoTailSeconds = 1.0;
 
-} // namespace
-
-std::filesystem::path demoOutputPath(const RenderOptions& options)
-{
-    return options.output.value_or("dualfilter-demo.wav");
-}
-
 std::filesystem::path dryCopyPath(const std::filesystem::path& wet)
 {
     return wet.parent_path() / (wet.stem().string() + "-dry" + wet.extension().string());
 }
+
+} // namespace
 
 std::optional<Failure> renderDemo(const RenderOptions& options, const std::filesystem::path& pluginPath,
                                   const Console& console)
@@ -34,7 +29,7 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     std::optional<MidiSequence> midi;
     if (options.midiFile && !(midi = readMidiFile(*options.midiFile, failure)))
         return failure;
-    const std::filesystem::path wetPath = demoOutputPath(options);
+    const std::filesystem::path wetPath = options.output.value_or("dualfilter-demo.wav");
     const std::filesystem::path dryPath = dryCopyPath(wetPath);
     const auto format = chooseOutputFormat(wetPath, options.container, options.encoding, SF_FORMAT_PCM_24, failure);
     if (!format)

@@ -8,10 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-// "dualfilter-demo.wav" in the current directory unless --output names another.
-std::filesystem::path demoOutputPath(const RenderOptions& options);
-// The dry copy beside the wet file: NAME-dry.EXT.
-std::filesystem::path dryCopyPath(const std::filesystem::path& wet);
-
+// Writes "dualfilter-demo.wav" in the current directory, or the --output
+// file, and the dry copy beside it as NAME-dry.EXT.
 std::optional<Failure> renderDemo(const RenderOptions& options, const std::filesystem::path& pluginPath,
                                   const Console& console);

@@ -24,13 +24,14 @@ std::string describeSeconds(int64_t frames, int rate)
     return text;
 }
 
-} // namespace
-
 std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container)
 {
     const Container chosen = container.value_or(containerForExtension(input).value_or(Container::wav));
-    return input.parent_path() / (input.stem().string() + "-dualfilter" + (chosen == Container::flac ? ".flac" : ".wav"));
+    const char* extension = chosen == Container::flac ? ".flac" : ".wav";
+    return input.parent_path() / (input.stem().string() + "-dualfilter" + extension);
 }
+
+} // namespace
 
 std::optional<Failure> renderFile(const RenderOptions& options, const std::filesystem::path& pluginPath,
                                   const Console& console)
@@ -79,8 +80,9 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
 
     const std::string inputName = input.string();
     if (convert)
-        console.note(inputName + " is at " + describeRate(fileRate) + ": converted to 44100 Hz for the effect and back to " +
-                     describeRate(fileRate) + " (libsamplerate, best sinc)");
+        console.note(inputName + " is at " + describeRate(fileRate) +
+                     ": converted to 44100 Hz for the effect and back to " + describeRate(fileRate) +
+                     " (libsamplerate, best sinc)");
     else if (fileRate != static_cast<int>(kEffectSampleRate)) {
         char factor[32];
         std::snprintf(factor, sizeof factor, "%.4g", fileRate / kEffectSampleRate);

@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-// INPUT's name with "-dualfilter" added, beside it; a .wav unless the input
-// or --format says FLAC.
-std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container);
-
+// Without OUTPUT it writes INPUT's name with "-dualfilter" added, beside it:
+// a .wav unless the input or --format says FLAC.
 std::optional<Failure> renderFile(const RenderOptions& options, const std::filesystem::path& pluginPath,
                                   const Console& console);

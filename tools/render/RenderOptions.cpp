@@ -6,6 +6,7 @@
 namespace {
 
 constexpr double kMaxTailSeconds = 3600.0;
+constexpr int32_t kMaxBlockSize = 65536;
 
 const char* const kHelp = R"(usage: dualfilter-render [OPTIONS] [INPUT [OUTPUT]]
 

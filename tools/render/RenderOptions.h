@@ -39,8 +39,6 @@ struct RenderOptions {
     bool help = false;
 };
 
-constexpr int32_t kMaxBlockSize = 65536;
-
 std::variant<RenderOptions, Failure> parseOptions(const std::vector<std::string>& arguments);
 
 const char* helpText();

@@ -19,7 +19,6 @@ public:
     ~SafeOutput(); // removes the temporary file unless committed
 
     const std::filesystem::path& temporaryPath() const { return temporary; }
-    const std::filesystem::path& targetPath() const { return target; }
     // Moves the finished temporary file to the target name.
     bool commit(Failure& failure);
 
