@@ -14,6 +14,11 @@ struct RenderCase {
     HostSetup setup;
 };
 
+void PrintTo(const RenderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class BinaryRender : public RenderTest, public ::testing::WithParamInterface<RenderCase> {};
 
 TEST_P(BinaryRender, GivesTheEffectsOutputBitForBit)

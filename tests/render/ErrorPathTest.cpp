@@ -17,6 +17,11 @@ struct ErrorCase {
     const char* message; // part of what the renderer says
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ErrorPath : public RenderTest, public ::testing::WithParamInterface<ErrorCase> {
 protected:
     void SetUp() override
