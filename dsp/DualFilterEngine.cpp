@@ -23,6 +23,10 @@ float clampUnit(float x)
 float glide(float smoothed, float target)
 {
     smoothed = flushDenormal(smoothed);
+    // Arrived: the step would add exactly 0. Skipping it keeps a settled
+    // value off the loop's critical path.
+    if (smoothed == target)
+        return smoothed;
     return smoothed + (target - smoothed) * kSmoothing;
 }
 

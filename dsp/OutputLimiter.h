@@ -33,6 +33,10 @@ private:
     float updateGain(float y, float& gain) const
     {
         float a = std::fabs(y) * 4096.0f;
+        // Below full scale the table reads exactly 1, so a gain at rest stays
+        // 1: the common case skips the interpolation and the release.
+        if (a < 4096.0f && gain == 1.0f)
+            return gain;
         if (!(a <= 32760.0f)) // also NaN: its gain heads for that of the top level
             a = 32760.0f;
         const int i = static_cast<int>(a);
