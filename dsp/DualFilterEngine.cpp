@@ -214,9 +214,9 @@ void DualFilterEngine::modulateUnit(int unit, float lfoAmount, float envAmount, 
     Filter& left = filters[2 * unit];
     Filter& right = filters[2 * unit + 1];
     left.setLfoValue(lfoValue);
-    left.updateCoefficients(c * c, resoSmooth);
     // Both channels of a unit always share one design.
-    right.copyDesignFrom(left);
+    if (left.updateCoefficients(c * c, resoSmooth))
+        right.copyDesignFrom(left);
 }
 
 void DualFilterEngine::updateModulation(const BlockSettings& settings)

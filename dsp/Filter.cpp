@@ -4,9 +4,7 @@
 #include "Denormal.h"
 #include "FilterType.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 // Arithmetic is 32-bit float throughout, in the order written; a double
 // constant makes its operation double, rounded to float when stored.
@@ -49,32 +47,25 @@ void Filter::setSampleRate(float sr)
     designCurrent = false;
 }
 
-void Filter::setLfoDepth(float depth) { lfoDepth = depth; }
-
-void Filter::setLfoValue(float value) { lfoValue = value; }
-
 void Filter::setType(int t)
 {
     type = t;
     coef.fill(0.0f);
     state.fill(0.0f);
-    designCurrent = false;
-    updateCoefficients(cutoff, resonance);
+    design(cutoff, resonance);
 }
 
-void Filter::updateCoefficients(float c, float r)
+void Filter::design(float c, float r)
 {
+    designCurrent = type >= 0 && type < kNumFilterTypes;
+    requestedCutoff = c;
+    designedLfoValue = lfoValue;
+    designedLfoDepth = lfoDepth;
     cutoff = clampUnit(c);
     resonance = r;
     // The LFO offset adds to the cutoff position, the square root of c.
     const float d = clampUnit(std::sqrt(cutoff) + lfoDepth * lfoValue * 0.5f);
     const float e = d * d;
-    if (designCurrent && std::bit_cast<uint32_t>(e) == std::bit_cast<uint32_t>(designedE) &&
-        std::bit_cast<uint32_t>(r) == std::bit_cast<uint32_t>(designedR))
-        return;
-    designCurrent = type >= 0 && type < kNumFilterTypes;
-    designedE = e;
-    designedR = r;
 
     switch (type) {
     case kRbjLp: designRbjLowPass(e, r); break;
@@ -107,8 +98,9 @@ void Filter::copyDesignFrom(const Filter& other)
     lfoDepth = other.lfoDepth;
     coef = other.coef;
     designCurrent = other.designCurrent;
-    designedE = other.designedE;
-    designedR = other.designedR;
+    requestedCutoff = other.requestedCutoff;
+    designedLfoValue = other.designedLfoValue;
+    designedLfoDepth = other.designedLfoDepth;
 }
 
 float Filter::tick(float x)

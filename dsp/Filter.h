@@ -9,6 +9,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 class Filter {
 public:
@@ -22,8 +24,8 @@ public:
     void setSampleRate(float sr);
     // The unit's signed LFO depth and current LFO value; both take effect at
     // the next design.
-    void setLfoDepth(float depth);
-    void setLfoValue(float value);
+    void setLfoDepth(float depth) { lfoDepth = depth; }
+    void setLfoValue(float value) { lfoValue = value; }
 
     // Switches the algorithm, clears coefficients and state and redesigns
     // with the last cutoff and resonance. An index outside 0..14 is kept
@@ -32,7 +34,16 @@ public:
 
     // Designs the coefficients for cutoff c (the square of the cutoff
     // position; clamped to [0, 1]) and resonance r (0 to 1, not clamped).
-    void updateCoefficients(float c, float r);
+    // Answers whether anything changed: a request with the inputs of the
+    // current design (a unit whose LFO and follower hold still) keeps it.
+    bool updateCoefficients(float c, float r)
+    {
+        if (designCurrent && sameBits(c, requestedCutoff) && sameBits(r, resonance) &&
+            sameBits(lfoValue, designedLfoValue) && sameBits(lfoDepth, designedLfoDepth))
+            return false;
+        design(c, r);
+        return true;
+    }
 
     // Gives this filter the design of `other` (type, cutoff, resonance, LFO
     // value and depth, coefficients) but keeps its own state, so both
@@ -55,6 +66,8 @@ public:
     const std::array<float, kNumStates>& getState() const { return state; }
 
 private:
+    static bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+    void design(float c, float r);
     void designRbjLowPass(float e, float r);
     void designRbjBandPass(float e, float r);
     void designRbjHighPass(float e, float r);
@@ -84,10 +97,10 @@ private:
     std::array<float, kNumCoefficients> coef;
     std::array<float, kNumStates> state;
 
-    // The inputs of the current coefficients. A design is a pure function of
-    // the type, e, r and the sample time, so a request with the same inputs
-    // (a unit whose LFO and follower hold still) keeps the coefficients.
+    // The inputs of the current coefficients; type and sample-rate changes
+    // clear designCurrent.
     bool designCurrent = false;
-    float designedE = 0.0f;
-    float designedR = 0.0f;
+    float requestedCutoff = 0.0f;
+    float designedLfoValue = 0.0f;
+    float designedLfoDepth = 0.0f;
 };
