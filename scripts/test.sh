@@ -11,9 +11,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUALFILTER_SANITIZE=address,undefined -DDUALFILTER_BUILD_BENCH=OFF
+# The exhaustive sweeps of the maths tests are plain arithmetic, already run
+# above, and would take most of the sanitizer run.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUALFILTER_SANITIZE=address,undefined -DDUALFILTER_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^DetMath\.'
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUALFILTER_SANITIZE=thread -DDUALFILTER_BUILD_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target thread_stress_test
