@@ -159,6 +159,16 @@ float DualFilterEngine::gainTarget(float gain, bool freeEnvOn, float freeEnvGain
     return target;
 }
 
+float DualFilterEngine::runUnit(int unit, float& left, float& right, float& gainSmooth, float gainTarget)
+{
+    left = filters[2 * unit].tick(left);
+    right = filters[2 * unit + 1].tick(right);
+    gainSmooth = glide(gainSmooth, gainTarget);
+    left *= gainSmooth;
+    right *= gainSmooth;
+    return std::fabs(left);
+}
+
 void DualFilterEngine::driveStage(const BlockSettings& settings, float& left, float& right)
 {
     const float drive = settings.drive;
@@ -262,49 +272,30 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
         float outR = inR;
 
         if (!settings.parallel) {
-            if (settings.on1) {
-                outL = filters[0].tick(inL);
-                outR = filters[1].tick(inR);
-                gainSmooth1 = glide(gainSmooth1, target1);
-                outL *= gainSmooth1;
-                outR *= gainSmooth1;
-                level1 = std::fabs(outL);
-            }
+            if (settings.on1)
+                level1 = runUnit(0, outL, outR, gainSmooth1, target1);
             driveStage(settings, outL, outR);
-            if (settings.on2) {
-                outL = filters[2].tick(outL);
-                outR = filters[3].tick(outR);
-                gainSmooth2 = glide(gainSmooth2, target2);
-                outL *= gainSmooth2;
-                outR *= gainSmooth2;
-                level2 = std::fabs(outL);
-            }
+            if (settings.on2)
+                level2 = runUnit(1, outL, outR, gainSmooth2, target2);
         } else {
+            // Unit 1 runs even while off, so its filters keep following the input.
+            float unit1L = inL;
+            float unit1R = inR;
+            level1 = runUnit(0, unit1L, unit1R, gainSmooth1, target1);
             if (settings.on1) {
-                outL = filters[0].tick(inL);
-                outR = filters[1].tick(inR);
-                gainSmooth1 = glide(gainSmooth1, target1);
-                outL *= gainSmooth1;
-                outR *= gainSmooth1;
-                level1 = std::fabs(outL);
-            } else {
-                // Unit 1 keeps following the input so it is ready when switched back on.
-                const float t = filters[0].tick(inL);
-                filters[1].tick(inR);
-                gainSmooth1 = glide(gainSmooth1, target1);
-                level1 = std::fabs(gainSmooth1 * t);
+                outL = unit1L;
+                outR = unit1R;
             }
             if (settings.on2) {
-                gainSmooth2 = glide(gainSmooth2, target2);
-                const float a = filters[2].tick(inL) * gainSmooth2;
-                const float b = filters[3].tick(inR) * gainSmooth2;
-                level2 = std::fabs(a);
+                float unit2L = inL;
+                float unit2R = inR;
+                level2 = runUnit(1, unit2L, unit2R, gainSmooth2, target2);
                 if (settings.on1) {
-                    outL = (a + outL) * 0.5f;
-                    outR = (b + outR) * 0.5f;
+                    outL = (unit2L + outL) * 0.5f;
+                    outR = (unit2R + outR) * 0.5f;
                 } else {
-                    outL = a;
-                    outR = b;
+                    outL = unit2L;
+                    outR = unit2R;
                 }
             }
             driveStage(settings, outL, outR);

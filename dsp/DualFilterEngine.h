@@ -59,6 +59,9 @@ private:
     void modulateUnit(int unit, float lfoAmount, float envAmount, float& cutoffSmooth, float& resoSmooth,
                       float cutoffStep, float resoStep, bool resetsCounter);
     static float gainTarget(float gain, bool freeEnvOn, float freeEnvGain);
+    // One unit on both channels, in place: its filters, then its smoothed
+    // gain. Answers the unit's level, that of its left output.
+    float runUnit(int unit, float& left, float& right, float& gainSmooth, float gainTarget);
     void driveStage(const BlockSettings& settings, float& left, float& right);
     void followLevels(const BlockSettings& settings, float levelIn, float level1);
     float* smoothedField(SmoothedValue which);
