@@ -113,7 +113,7 @@ void detmathSincos(benchmark::State& state)
         i = (i + 1) & (kNumArguments - 1);
     }
 }
-BENCHMARK(detmathSincos);
+BENCHMARK(detmathSincos)->Name("unary/detmath_sincos");
 
 void lfoTick(benchmark::State& state)
 {

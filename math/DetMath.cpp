@@ -1,6 +1,7 @@
 #include "DetMath.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -25,11 +26,6 @@ struct HeadTail {
     double tail;
 };
 
-struct SinCosEntry {
-    HeadTail sin;
-    HeadTail cos;
-};
-
 #include "DetMathTables.inc"
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -41,11 +37,18 @@ double absolute(double x) { return fromBits(bitsOf(x) & ~(uint64_t{1} << 63)); }
 bool isNaN(double x) { return x != x; }
 bool isFinite(double x) { return (bitsOf(x) & 0x7FF0000000000000u) != 0x7FF0000000000000u; }
 
-// Nearest integer (ties to even) for |x| < 2^51, as a double.
-double roundToInteger(double x)
+struct RoundedInteger {
+    double value;
+    int32_t integer;
+};
+
+// Nearest integer (ties to even) for |x| < 2^31: adding 1.5 * 2^52 leaves it
+// in the low bits of the mantissa, in two's complement.
+RoundedInteger roundToInteger(double x)
 {
     constexpr double kShifter = 0x1.8p52;
-    return (x + kShifter) - kShifter;
+    const double shifted = x + kShifter;
+    return {shifted - kShifter, static_cast<int32_t>(bitsOf(shifted))};
 }
 
 // a + b exactly.
@@ -62,6 +65,15 @@ DoubleDouble fastTwoSum(double a, double b)
 {
     const double s = a + b;
     return {s, b - (s - a)};
+}
+
+DoubleDouble negate(DoubleDouble v) { return {-v.hi, -v.lo}; }
+
+// a - b exactly, provided |a| >= |b| or a == 0.
+DoubleDouble fastTwoDifference(double a, double b)
+{
+    const double d = a - b;
+    return {d, (a - d) - b};
 }
 
 // Veltkamp's split into two halves of 26 bits each; |a| < 2^995.
@@ -101,17 +113,29 @@ double scaleByPowerOfTwo(double x, int e)
 }
 
 // ---------------------------------------------------------------------------
-// Argument reduction for the trigonometric functions: x = n * pi/2 + r with
-// |r| <= pi/4 (slightly more at the rounding boundaries).
+// Argument reduction for the trigonometric functions: x = n * pi/64 + r with
+// |r| <= pi/128 (slightly more at the rounding boundaries), so that the
+// table holds sin and cos of n * pi/64 and only short series in r remain.
+
+// Below this magnitude sin x and tan x round to x, and cos x to 1.
+constexpr double kTinyAngle = 0x1.0p-27;
+// Cody-Waite reduction up to here (|n| < 2^20), Payne-Hanek beyond.
+constexpr double kCodyWaiteLimit = 0x1.0p15;
 
 struct Reduced {
-    int quadrant; // n mod 4
+    std::size_t index; // n mod 128
     DoubleDouble r;
 };
 
-// Payne-Hanek reduction of |x| >= 2^20 with 192 bits of 2/pi around the
-// binary point of x * 2/pi; integer arithmetic in 32-bit limbs.
-Reduced reduceHuge(double x)
+// Payne-Hanek reduction of |x| >= kCodyWaiteLimit to a quadrant and a
+// remainder |r| <= pi/4, with 192 bits of 2/pi around the binary point of
+// x * 2/pi; integer arithmetic in 32-bit limbs.
+struct QuadrantAndRemainder {
+    int quadrant; // mod 4
+    DoubleDouble r;
+};
+
+QuadrantAndRemainder reduceHuge(double x)
 {
     const uint64_t bits = bitsOf(x);
     const int e = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
@@ -170,113 +194,134 @@ Reduced reduceHuge(double x)
     return {quadrant, {sign * r.hi, sign * r.lo}};
 }
 
-Reduced reduce(double x)
+// x = n * pi/64 + r by Cody-Waite for |x| < kCodyWaiteLimit: n * part1..3 are
+// exact for |n| < 2^20, so r carries about 150 bits of pi/64. The differences
+// are exact without twoSum's comparison: where a (b.hi) can be the smaller
+// operand, both are multiples of 2^-71 (2^-106) below 2^-19 (2^-54), so the
+// difference fits into 53 bits.
+Reduced reduceCodyWaite(double x)
 {
-    if (absolute(x) <= 0x1.921fb54442d18p-1) // pi/4
-        return {0, {x, 0.0}};
-    if (absolute(x) < 0x1.0p20) {
-        // Cody-Waite: n * part1..3 are exact for |n| < 2^20, so r carries
-        // about 150 bits of pi/2.
-        const double n = roundToInteger(x * kTwoOverPi);
-        const double a = x - n * kPiOver2Part1;
-        const DoubleDouble b = twoSum(a, -n * kPiOver2Part2);
-        const DoubleDouble c = twoSum(b.hi, -n * kPiOver2Part3);
-        const double lo = b.lo + c.lo - n * kPiOver2Part4;
-        return {static_cast<int>(static_cast<int64_t>(n) & 3), fastTwoSum(c.hi, lo)};
-    }
+    const RoundedInteger rounded = roundToInteger(x * k64OverPi);
+    const double n = rounded.value;
+    const double a = x - n * kPiOver64Part1; // exact
+    const DoubleDouble b = fastTwoDifference(a, n * kPiOver64Part2);
+    const DoubleDouble c = fastTwoDifference(b.hi, n * kPiOver64Part3);
+    return {static_cast<std::size_t>(rounded.integer & 127), {c.hi, b.lo + c.lo - n * kPiOver64Part4}};
+}
+
+// Payne-Hanek, then Cody-Waite on its remainder; out of line, so that the
+// common path stays short.
+[[gnu::noinline]] Reduced reduceLarge(double x)
+{
+    const QuadrantAndRemainder huge = reduceHuge(absolute(x));
+    const Reduced fine = reduceCodyWaite(huge.r.hi);
+    // huge.r.lo may exceed an ulp of the smaller fine.r.hi: renormalize, as
+    // the kernels take r.lo to first order only.
+    const DoubleDouble r = twoSum(fine.r.hi, fine.r.lo + huge.r.lo);
     if (x > 0)
-        return reduceHuge(x);
-    const Reduced negated = reduceHuge(-x);
-    return {(4 - negated.quadrant) & 3, {-negated.r.hi, -negated.r.lo}};
+        return {(fine.index + 32 * huge.quadrant) & 127, r};
+    return {(0 - fine.index - 32 * huge.quadrant) & 127, negate(r)};
 }
 
-// r = a + h + rl, with a = j/64 from the table and |h| <= 1/128; sin and cos
-// of r follow from the addition theorems and short series in h.
-struct KernelArgument {
-    HeadTail sinA;
-    HeadTail cosA;
-    double s;          // sin a, rounded
-    double c;          // cos a, rounded
-    double h;
-    double hHead;      // 26 bits
-    double hTail;
-    double rl;
-    double sinHMinusH;
-    double cosHMinus1;
-};
-
-KernelArgument kernelArgument(DoubleDouble r)
+// Reduces x, unless it is tiny or not finite (then false). The common case,
+// kTinyAngle <= |x| < kCodyWaiteLimit, takes one comparison of the bits.
+bool reduceAngle(double x, Reduced& reduced)
 {
-    KernelArgument k;
-    const double jd = roundToInteger(r.hi * 64.0);
-    const int j = static_cast<int>(jd);
-    const SinCosEntry& entry = kSinCosTable[j < 0 ? -j : j];
-    k.sinA = j < 0 ? HeadTail{-entry.sin.head, -entry.sin.tail} : entry.sin;
-    k.cosA = entry.cos;
-    k.s = k.sinA.head + k.sinA.tail;
-    k.c = k.cosA.head + k.cosA.tail;
-    k.h = r.hi - jd * 0x1.0p-6; // exact
-    const DoubleDouble hSplit = splitHalves(k.h);
-    k.hHead = hSplit.hi;
-    k.hTail = hSplit.lo;
-    k.rl = r.lo;
-    const double h2 = k.h * k.h;
-    k.sinHMinusH = k.h * h2 * (-1.0 / 6 + h2 * (1.0 / 120 + h2 * (-1.0 / 5040)));
-    k.cosHMinus1 = h2 * (-0.5 + h2 * (1.0 / 24 + h2 * (-1.0 / 720)));
-    return k;
-}
-
-// sin(a + h + rl) = S + C h + S (cos h - 1) + C (sin h - h) + rl cos(a + h).
-// |S| >= |C h| unless S is 0, and C.head * hHead is exact.
-DoubleDouble sinKernel(const KernelArgument& k)
-{
-    const DoubleDouble main = fastTwoSum(k.sinA.head, k.cosA.head * k.hHead);
-    const double lo = main.lo + k.sinA.tail + k.cosA.head * k.hTail + k.cosA.tail * k.h + k.s * k.cosHMinus1
-                      + k.c * k.sinHMinusH + k.rl * (k.c - k.s * k.h);
-    return fastTwoSum(main.hi, lo);
-}
-
-// cos(a + h + rl) = C - S h + C (cos h - 1) - S (sin h - h) - rl sin(a + h).
-DoubleDouble cosKernel(const KernelArgument& k)
-{
-    const DoubleDouble main = fastTwoSum(k.cosA.head, -(k.sinA.head * k.hHead));
-    const double lo = main.lo + k.cosA.tail - k.sinA.head * k.hTail - k.sinA.tail * k.h + k.c * k.cosHMinus1
-                      - k.s * k.sinHMinusH - k.rl * (k.s + k.c * k.h);
-    return fastTwoSum(main.hi, lo);
-}
-
-// Below this magnitude sin x and tan x round to x, and cos x to 1.
-constexpr double kTinyAngle = 0x1.0p-27;
-
-DoubleDouble negate(DoubleDouble v) { return {-v.hi, -v.lo}; }
-
-// sin x (or cos x with `cosine`) from the reduced argument.
-double sinOrCos(double x, bool cosine)
-{
-    const Reduced reduced = reduce(x);
-    const KernelArgument k = kernelArgument(reduced.r);
-    const int quadrant = reduced.quadrant + (cosine ? 1 : 0);
-    const double v = (quadrant & 1) ? cosKernel(k).hi : sinKernel(k).hi;
-    return (quadrant & 2) ? -v : v;
-}
-
-struct SinCosDD {
-    DoubleDouble sin;
-    DoubleDouble cos;
-};
-
-SinCosDD sinCosDD(double x)
-{
-    const Reduced reduced = reduce(x);
-    const KernelArgument k = kernelArgument(reduced.r);
-    const DoubleDouble s = sinKernel(k);
-    const DoubleDouble c = cosKernel(k);
-    switch (reduced.quadrant) {
-    case 0: return {s, c};
-    case 1: return {c, negate(s)};
-    case 2: return {negate(s), negate(c)};
-    default: return {negate(c), s};
+    constexpr uint64_t kFrom = std::bit_cast<uint64_t>(kTinyAngle);
+    constexpr uint64_t kTo = std::bit_cast<uint64_t>(kCodyWaiteLimit);
+    if (bitsOf(absolute(x)) - kFrom < kTo - kFrom) [[likely]] {
+        reduced = reduceCodyWaite(x);
+        return true;
     }
+    if (!isFinite(x) || absolute(x) < kTinyAngle)
+        return false;
+    reduced = reduceLarge(x);
+    return true;
+}
+
+// x truncated to 26 significant bits: its product with another such number
+// is exact.
+double headOf(double x) { return fromBits(bitsOf(x) & 0xFFFFFFFFF8000000u); }
+
+// f(r) for the remainder r = rh + rl of the reduction (f is sin or tan), as
+// head + tail with a 26-bit head.
+struct SplitValue {
+    double head;
+    double tail;
+    double value; // head + tail, rounded
+};
+
+// `rest` is f(r) - rh, including rl.
+SplitValue splitValue(DoubleDouble r, double rest)
+{
+    const double head = headOf(r.hi);
+    return {head, (r.hi - head) + rest, r.hi + rest};
+}
+
+struct SinCosOfRemainder {
+    SplitValue sin;
+    double cosMinus1;
+};
+
+// Taylor series: at |r| <= pi/128 the next terms are below 2^-60 relative.
+SinCosOfRemainder sinCosOfRemainder(DoubleDouble r)
+{
+    const double r2 = r.hi * r.hi;
+    const double sinRest = r.hi * r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040))) + r.lo;
+    const double cosMinus1 = r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320))));
+    return {splitValue(r, sinRest), cosMinus1};
+}
+
+// kTanSeries fits (tan r - r) / r^3 within 2^-56 at |r| <= pi/128.
+SplitValue tanOfRemainder(DoubleDouble r)
+{
+    const double r2 = r.hi * r.hi;
+    const double tanRest =
+        r.hi * r2 * (kTanSeries[0] + r2 * (kTanSeries[1] + r2 * (kTanSeries[2] + r2 * kTanSeries[3]))) + r.lo;
+    return splitValue(r, tanRest);
+}
+
+// An unevaluated sum hi + lo with |lo| < 2^-10 |hi|.
+struct Sum {
+    double hi;
+    double lo;
+};
+
+// S.head + sRest + C f(r) for a table value S = S.head + S.tail (sRest holds
+// S.tail and any other small part) and C = cos or -sin from the table. The
+// leading terms S.head + C.head * f.head add without error: the product is
+// exact, and smaller than S.head unless S is 0.
+Sum addProduct(double sHead, double sRest, const HeadTail& c, const SplitValue& f)
+{
+    const double product = c.head * f.head;
+    const double hi = sHead + product;
+    const double hiError = product - (hi - sHead);
+    return {hi, (hiError + sRest) + (c.head * f.tail + c.tail * f.value)};
+}
+
+// sin(a + r) = S cos r + C sin r for S = sin a and C = cos a from the table.
+double sinOfSum(const HeadTail& s, const HeadTail& c, const SinCosOfRemainder& k)
+{
+    const Sum sum = addProduct(s.head, s.tail + (s.head + s.tail) * k.cosMinus1, c, k.sin);
+    return sum.hi + sum.lo;
+}
+
+// sin(n pi/64) in the table; 32 entries further on is its cos, 64 further -sin.
+const HeadTail* sinEntry(const Reduced& reduced) { return kSinTable + reduced.index; }
+constexpr std::size_t kToCos = 32;
+constexpr std::size_t kToMinusSin = 64;
+
+// n / d with one division: q, the quotient of n.hi and d truncated to 26
+// bits, plus the remainder n - q d times the reciprocal of d. The products of
+// q with the 26-bit halves of d.hi are exact, and n.hi - q dHead cancels
+// exactly.
+double quotient(Sum n, Sum d)
+{
+    const double inverse = 1.0 / (d.hi + d.lo);
+    const double q = headOf(n.hi * inverse);
+    const double dHead = headOf(d.hi);
+    const double remainder = ((n.hi - q * dHead) - q * (d.hi - dHead)) + (n.lo - q * d.lo);
+    return q + remainder * inverse;
 }
 
 // ---------------------------------------------------------------------------
@@ -286,21 +331,21 @@ constexpr double kExpOverflow = 0x1.62e42fefa39efp+9;  // log(DBL_MAX)
 constexpr double kExpUnderflow = -0x1.74910d52d3052p+9; // log(2^-1075)
 
 // exp(x + xl), |xl| <= ulp(x), for kExpUnderflow - 1 < x < kExpOverflow + 1:
-// x = k ln2/128 + r, exp(x) = 2^(k/128) exp(r) with |r| <= ln2/256.
+// x = k ln2/128 + r, exp(x) = 2^(k/128) exp(r) with |r| <= ln2/256. Rounding
+// r to a double costs at most 2^-61 relative.
 double expCore(double x, double xl)
 {
-    const double kd = roundToInteger(x * k128OverLn2);
-    const int k = static_cast<int>(kd);
-    const double rHi = x - kd * kLn2Over128Hi; // exact
-    const DoubleDouble r = twoSum(rHi, -kd * kLn2Over128Lo);
-    const double rh = r.hi;
-    const double rl = r.lo + xl;
+    const RoundedInteger rounded = roundToInteger(x * k128OverLn2);
+    const double kd = rounded.value;
+    const int k = rounded.integer;
+    const double r = (x - kd * kLn2Over128Hi) + (xl - kd * kLn2Over128Lo); // the first difference is exact
 
-    // exp(rh + rl) - 1
-    const double p = rh + rh * rh * (0.5 + rh * (1.0 / 6 + rh * (1.0 / 24 + rh * (1.0 / 120 + rh * (1.0 / 720)))))
-                     + rl * (1.0 + rh);
+    // exp(r) - 1: the Taylor terms beyond r^5 are below 2^-60; grouped so that
+    // the products overlap.
+    const double r2 = r * r;
+    const double p = r + r2 * (0.5 + r * (1.0 / 6)) + r2 * r2 * (1.0 / 24 + r * (1.0 / 120));
     const DoubleDouble& t = kExp2Table[k & 127];
-    const double result = t.hi + (t.lo + (t.hi * p + t.lo * p));
+    const double result = t.hi + (t.lo + t.hi * p);
     return scaleByPowerOfTwo(result, k >> 7); // arithmetic shift: floor(k / 128)
 }
 
@@ -385,52 +430,49 @@ int integerKind(double y)
 
 double sin(double x)
 {
-    if (!isFinite(x))
-        return x - x;
-    if (absolute(x) < kTinyAngle)
-        return x;
-    return sinOrCos(x, false);
+    Reduced reduced;
+    if (!reduceAngle(x, reduced))
+        return isFinite(x) ? x : x - x;
+    const HeadTail* entry = sinEntry(reduced);
+    return sinOfSum(entry[0], entry[kToCos], sinCosOfRemainder(reduced.r));
 }
 
 double cos(double x)
 {
-    if (!isFinite(x))
-        return x - x;
-    if (absolute(x) < kTinyAngle)
-        return 1.0;
-    return sinOrCos(x, true);
+    Reduced reduced;
+    if (!reduceAngle(x, reduced))
+        return isFinite(x) ? 1.0 : x - x;
+    const HeadTail* entry = sinEntry(reduced);
+    return sinOfSum(entry[kToCos], entry[kToMinusSin], sinCosOfRemainder(reduced.r));
 }
 
 SinCos sincos(double x)
 {
-    if (!isFinite(x))
-        return {x - x, x - x};
-    if (absolute(x) < kTinyAngle)
-        return {x, 1.0};
-    const SinCosDD sc = sinCosDD(x);
-    return {sc.sin.hi, sc.cos.hi};
+    Reduced reduced;
+    if (!reduceAngle(x, reduced))
+        return isFinite(x) ? SinCos{x, 1.0} : SinCos{x - x, x - x};
+    const HeadTail* entry = sinEntry(reduced);
+    const SinCosOfRemainder k = sinCosOfRemainder(reduced.r);
+    return {sinOfSum(entry[0], entry[kToCos], k), sinOfSum(entry[kToCos], entry[kToMinusSin], k)};
 }
 
+// tan(a + r) = (S + C tan r) / (C - S tan r).
 double tan(double x)
 {
-    if (!isFinite(x))
-        return x - x;
-    if (absolute(x) < kTinyAngle)
-        return x;
-    const SinCosDD sc = sinCosDD(x);
-    // sin / cos: an estimate from the reciprocal, corrected by the exact
-    // remainder (one division on the critical path instead of two).
-    const double inverse = 1.0 / sc.cos.hi;
-    const double q = sc.sin.hi * inverse;
-    const DoubleDouble qc = twoProduct(q, sc.cos.hi);
-    const double remainder = (sc.sin.hi - qc.hi) - qc.lo + sc.sin.lo - q * sc.cos.lo;
-    return q + remainder * inverse;
+    Reduced reduced;
+    if (!reduceAngle(x, reduced))
+        return isFinite(x) ? x : x - x;
+    const HeadTail* entry = sinEntry(reduced);
+    const HeadTail& s = entry[0];
+    const HeadTail& c = entry[kToCos];
+    const SplitValue t = tanOfRemainder(reduced.r);
+    return quotient(addProduct(s.head, s.tail, c, t), addProduct(c.head, c.tail, entry[kToMinusSin], t));
 }
 
 double exp(double x)
 {
     if (isNaN(x))
-        return x;
+        return x + x; // quiet, as 32-bit x86 returns it through the x87 stack
     if (x > kExpOverflow)
         return kInfinity;
     if (x < kExpUnderflow)

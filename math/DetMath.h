@@ -7,10 +7,11 @@
 // IEEE doubles (no contraction into fused multiply-adds, no x87), so every
 // build computes identical bits.
 //
-// All results are within about 0.51 ulp of the exact value: double-double
-// arithmetic carries the intermediate results, so the final rounding is
-// almost always the correct one. Special values (NaN, infinities, signed
-// zeros, pole and domain errors) follow C99 Annex F, without setting errno.
+// All results are within about 0.51 ulp of the exact value: the leading terms
+// add without error (in double-double arithmetic where needed), so the final
+// rounding is almost always the correct one. Special values (NaN,
+// infinities, signed zeros, pole and domain errors) follow C99 Annex F,
+// without setting errno.
 #pragma once
 
 namespace detmath {

@@ -305,17 +305,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::mt19937_64& r) { return logUniform(r, -250, 250); }}),
     randomSweepName);
 
-// Against the 64-bit-mantissa long double functions: the error of our double
-// results in ulps, to show they are rounded (almost always) correctly.
+// The error of a double result in ulps, against a 64-bit-mantissa long double.
+double ulpError(double ours, long double exact)
+{
+    const double rounded = static_cast<double>(exact);
+    const long double ulp = std::nextafter(std::fabs(rounded), INFINITY) - std::fabs(rounded);
+    return static_cast<double>(std::fabs((static_cast<long double>(ours) - exact) / ulp));
+}
+
+// Against the long double functions: the error of our double results in
+// ulps, to show they are rounded (almost always) correctly.
 TEST(DetMath, ErrorAgainstExtendedPrecisionIsAboutHalfAnUlp)
 {
     if constexpr (std::numeric_limits<long double>::digits < 64)
         GTEST_SKIP() << "no extended precision";
-    const auto ulpError = [](double ours, long double exact) {
-        const double rounded = static_cast<double>(exact);
-        const long double ulp = std::nextafter(std::fabs(rounded), INFINITY) - std::fabs(rounded);
-        return static_cast<double>(std::fabs((static_cast<long double>(ours) - exact) / ulp));
-    };
     std::mt19937_64 random(777);
     double worst[5] = {};
     for (int i = 0; i < 1000000; ++i) {
@@ -333,6 +336,46 @@ TEST(DetMath, ErrorAgainstExtendedPrecisionIsAboutHalfAnUlp)
                 worst[3], worst[4]);
     for (const double w : worst)
         EXPECT_LT(w, 0.52);
+}
+
+// The hard cases of the trigonometric argument reduction: the doubles next
+// to multiples of pi/64 (where the remainder nearly vanishes, or the table
+// index changes), up to past the switch to Payne-Hanek at 2^15, and random
+// arguments on both sides of that switch.
+TEST(DetMath, ReducedArgumentsKeepAboutHalfAnUlp)
+{
+    if constexpr (std::numeric_limits<long double>::digits < 64)
+        GTEST_SKIP() << "no extended precision";
+    double worst[3] = {};
+    double worstArgument[3] = {};
+    const auto check = [&](double x) {
+        const double errors[3] = {ulpError(detmath::sin(x), std::sin(static_cast<long double>(x))),
+                                  ulpError(detmath::cos(x), std::cos(static_cast<long double>(x))),
+                                  ulpError(detmath::tan(x), std::tan(static_cast<long double>(x)))};
+        for (int f = 0; f < 3; ++f) {
+            if (errors[f] > worst[f]) {
+                worst[f] = errors[f];
+                worstArgument[f] = x;
+            }
+        }
+    };
+    const long double piOver64 = 3.14159265358979323846264338327950288L / 64;
+    for (int k = 1; k < 1200000; k += k < 5000 ? 1 : 7) {
+        const double nearest = static_cast<double>(k * piOver64);
+        for (const double x : {std::nextafter(nearest, 0.0), nearest, std::nextafter(nearest, INFINITY)}) {
+            check(x);
+            check(-x);
+        }
+    }
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 1000000; ++i)
+        check(signedLogUniform(random, 13, 20));
+    std::printf("max error in ulps: sin %.4f at %.17g, cos %.4f at %.17g, tan %.4f at %.17g\n", worst[0],
+                worstArgument[0], worst[1], worstArgument[1], worst[2], worstArgument[2]);
+    // The reduction must add next to nothing to the final rounding: a
+    // remainder carried to first order only, for example, shows as 0.51.
+    for (const double w : worst)
+        EXPECT_LT(w, 0.505);
 }
 
 struct SpecialCase {
