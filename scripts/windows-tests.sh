@@ -25,6 +25,10 @@ tests/windows/check-pe.sh build-win64/DualFilter.dll pei-x86-64
 # The wine launcher would try the 32-bit loader first: call the 64-bit one.
 export WINELOADER=/usr/lib/wine/wine64 WINDOWS_RUN=/usr/lib/wine/wine64
 export WINEPREFIX="$PWD/build-win64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Where 32-bit Wine is installed too (scripts/windows32-tests.sh), a new
+# prefix would also set up its 32-bit half, which runs emulated here and takes
+# minutes. This stage runs no 32-bit program: make qemu refuse them at once.
+export QEMU_RESERVED_VA=none
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 wine_start=$(date +%s)
 "$WINELOADER" wineboot --init > /dev/null 2>&1
