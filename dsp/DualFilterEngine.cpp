@@ -51,26 +51,6 @@ DualFilterEngine::DualFilterEngine(const WorkingValues& values, const FreeEnvelo
 {
 }
 
-float* DualFilterEngine::smoothedField(SmoothedValue which)
-{
-    switch (which) {
-    case SmoothedValue::gain1: return &gainSmooth1;
-    case SmoothedValue::gain2: return &gainSmooth2;
-    case SmoothedValue::cutoff1: return &cutoffSmooth1;
-    case SmoothedValue::cutoff2: return &cutoffSmooth2;
-    case SmoothedValue::reso1: return &resoSmooth1;
-    case SmoothedValue::reso2: return &resoSmooth2;
-    case SmoothedValue::vol: return &volSmooth;
-    case SmoothedValue::drive: return &driveSmooth;
-    }
-    return &volSmooth;
-}
-
-const float* DualFilterEngine::smoothedField(SmoothedValue which) const
-{
-    return const_cast<DualFilterEngine*>(this)->smoothedField(which);
-}
-
 void DualFilterEngine::apply(const EngineCommand& command)
 {
     const int unit = command.unit & 1;
@@ -100,20 +80,20 @@ void DualFilterEngine::apply(const EngineCommand& command)
         lfos[1].resetPhase();
         break;
     case EngineCommand::Kind::setAttackCoef:
-        followers[unit].attackCoef = command.value;
+        state.followers[unit].attackCoef = command.value;
         break;
     case EngineCommand::Kind::setReleaseCoef:
-        followers[unit].releaseCoef = command.value;
+        state.followers[unit].releaseCoef = command.value;
         break;
     case EngineCommand::Kind::snapSmoothed:
-        *smoothedField(static_cast<SmoothedValue>(command.integer & 7)) = command.value;
+        state.smoothed[static_cast<size_t>(command.integer & 7)] = command.value;
         break;
     case EngineCommand::Kind::setSampleRate:
         for (Filter& filter : filters)
             filter.setSampleRate(command.value);
         for (Lfo& lfo : lfos)
             lfo.setSampleRate(command.value);
-        limiter.setSampleRate(command.value);
+        state.limiter.setSampleRate(command.value);
         break;
     }
 }
@@ -142,13 +122,15 @@ DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
     return settings;
 }
 
-void DualFilterEngine::beginBlock(int32_t sampleFrames)
+DualFilterEngine::BlockSteps DualFilterEngine::beginBlock(int32_t sampleFrames) const
 {
-    cutoffStep1 = (values.get(kCutoff) - cutoffSmooth1) * 0.25f;
-    resoStep1 = (values.get(kReso) - resoSmooth1) * 0.25f;
-    cutoffStep2 = (values.get(kCutoff2) - cutoffSmooth2) * 0.25f;
-    resoStep2 = (values.get(kReso2) - resoSmooth2) * 0.25f;
-    quarter = sampleFrames / 4;
+    BlockSteps steps;
+    steps.cutoff1 = (values.get(kCutoff) - state[SmoothedValue::cutoff1]) * 0.25f;
+    steps.reso1 = (values.get(kReso) - state[SmoothedValue::reso1]) * 0.25f;
+    steps.cutoff2 = (values.get(kCutoff2) - state[SmoothedValue::cutoff2]) * 0.25f;
+    steps.reso2 = (values.get(kReso2) - state[SmoothedValue::reso2]) * 0.25f;
+    steps.quarter = sampleFrames / 4;
+    return steps;
 }
 
 float DualFilterEngine::gainTarget(float gain, bool freeEnvOn, float freeEnvGain)
@@ -169,7 +151,7 @@ float DualFilterEngine::runUnit(int unit, float& left, float& right, float& gain
     return std::fabs(left);
 }
 
-void DualFilterEngine::driveStage(const BlockSettings& settings, float& left, float& right)
+void DualFilterEngine::driveStage(FrameState& frame, const BlockSettings& settings, float& left, float& right)
 {
     const float drive = settings.drive;
     if (isUnitySentinel(drive))
@@ -177,6 +159,7 @@ void DualFilterEngine::driveStage(const BlockSettings& settings, float& left, fl
     const float s = settings.shape;
     left *= drive * 20.0f;
     right *= drive * 20.0f;
+    float& driveSmooth = frame[SmoothedValue::drive];
     driveSmooth = glide(driveSmooth, drive);
     const float divisor = 20.0f * driveSmooth;
     // A drive of 0 lets the smoothed drive decay to 0: its output is silence, not 0/0.
@@ -189,14 +172,14 @@ void DualFilterEngine::driveStage(const BlockSettings& settings, float& left, fl
     right = shape(right, s) / divisor;
 }
 
-void DualFilterEngine::followLevels(const BlockSettings& settings, float levelIn, float level1)
+void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& settings, float levelIn, float level1)
 {
     // The comparison also sends a NaN level to 1, so a bad input never sticks.
     float x1 = levelIn <= 1.0f ? levelIn : 1.0f;
     if (!isNeutralAmount(settings.envAmount1))
-        followers[0].follow(x1, settings.peakHold1);
+        frame.followers[0].follow(x1, settings.peakHold1);
 
-    EnvelopeFollower& follower2 = followers[1];
+    EnvelopeFollower& follower2 = frame.followers[1];
     float x2 = settings.follower2TracksUnit1 ? level1 : x1;
     x2 = std::isfinite(x2) ? flushDenormal(x2) : 0.0f;
     follower2.envelope = flushDenormal(follower2.envelope);
@@ -205,20 +188,22 @@ void DualFilterEngine::followLevels(const BlockSettings& settings, float levelIn
         follower2.follow(x2, settings.peakHold2);
 }
 
-void DualFilterEngine::modulateUnit(int unit, float lfoAmount, float envAmount, float& cutoffSmooth,
-                                    float& resoSmooth, float cutoffStep, float resoStep, bool resetsCounter)
+void DualFilterEngine::modulateUnit(FrameState& frame, int unit, float lfoAmount, float envAmount, float cutoffStep,
+                                    float resoStep, int32_t quarter, bool resetsCounter)
 {
     const bool modulated = !isNeutralAmount(lfoAmount) || !isNeutralAmount(envAmount);
-    if (!modulated && stepCounter < quarter)
+    if (!modulated && frame.stepCounter < quarter)
         return;
-    if (stepCounter >= quarter) {
+    float& cutoffSmooth = frame[unit == 0 ? SmoothedValue::cutoff1 : SmoothedValue::cutoff2];
+    float& resoSmooth = frame[unit == 0 ? SmoothedValue::reso1 : SmoothedValue::reso2];
+    if (frame.stepCounter >= quarter) {
         cutoffSmooth += cutoffStep;
         if (resetsCounter)
-            stepCounter = 0;
+            frame.stepCounter = 0;
         resoSmooth += resoStep;
     }
     const float m = 2.0f * envAmount - 1.0f;
-    const float c = clampUnit(cutoffSmooth + 4.0f * m * std::fabs(m) * followers[unit].envelope);
+    const float c = clampUnit(cutoffSmooth + 4.0f * m * std::fabs(m) * frame.followers[unit].envelope);
 
     const float lfoValue = lfos[unit].tick();
     Filter& left = filters[2 * unit];
@@ -229,18 +214,20 @@ void DualFilterEngine::modulateUnit(int unit, float lfoAmount, float envAmount, 
         right.copyDesignFrom(left);
 }
 
-void DualFilterEngine::updateModulation(const BlockSettings& settings)
+void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps)
 {
-    ++stepCounter;
+    ++frame.stepCounter;
     if (settings.on1 || (settings.on2 && settings.parallel))
-        modulateUnit(0, settings.lfoAmount1, settings.envAmount1, cutoffSmooth1, resoSmooth1, cutoffStep1,
-                     resoStep1, !settings.on2);
+        modulateUnit(frame, 0, settings.lfoAmount1, settings.envAmount1, steps.cutoff1, steps.reso1, steps.quarter,
+                     !settings.on2);
     if (settings.on2)
-        modulateUnit(1, settings.lfoAmount2, settings.envAmount2, cutoffSmooth2, resoSmooth2, cutoffStep2,
-                     resoStep2, true);
+        modulateUnit(frame, 1, settings.lfoAmount2, settings.envAmount2, steps.cutoff2, steps.reso2, steps.quarter,
+                     true);
 }
 
-void DualFilterEngine::processBlock(const float* const* inputs, float* const* outputs, int32_t sampleFrames,
+// Flattened: with every helper and tick inlined, the frame state stays in
+// registers instead of going through memory at each call.
+__attribute__((flatten)) void DualFilterEngine::processBlock(const float* const* inputs, float* const* outputs, int32_t sampleFrames,
                                     bool replacing)
 {
     if (sampleFrames <= 0 || !inputs || !outputs || !inputs[0] || !inputs[1] || !outputs[0] || !outputs[1])
@@ -250,7 +237,11 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
     const BlockSettings settings = readSettings();
     const float target1 = gainTarget(settings.gain1, settings.freeEnvOn, settings.freeEnvGain1);
     const float target2 = gainTarget(settings.gain2, settings.freeEnvOn, settings.freeEnvGain2);
-    beginBlock(sampleFrames);
+    const BlockSteps steps = beginBlock(sampleFrames);
+    FrameState frame = state;
+    float& gainSmooth1 = frame[SmoothedValue::gain1];
+    float& gainSmooth2 = frame[SmoothedValue::gain2];
+    float& volSmooth = frame[SmoothedValue::vol];
     const float* inLeft = inputs[0];
     const float* inRight = inputs[1];
     float* __restrict outLeft = outputs[0];
@@ -274,7 +265,7 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
         if (!settings.parallel) {
             if (settings.on1)
                 level1 = runUnit(0, outL, outR, gainSmooth1, target1);
-            driveStage(settings, outL, outR);
+            driveStage(frame, settings, outL, outR);
             if (settings.on2)
                 level2 = runUnit(1, outL, outR, gainSmooth2, target2);
         } else {
@@ -298,7 +289,7 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
                     outR = unit2R;
                 }
             }
-            driveStage(settings, outL, outR);
+            driveStage(frame, settings, outL, outR);
         }
 
         volSmooth = glide(volSmooth, settings.vol);
@@ -306,17 +297,17 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
         outL *= volume;
         outR *= volume;
 
-        meters[static_cast<size_t>(MeterId::unit1)].update(level1);
-        meters[static_cast<size_t>(MeterId::unit2)].update(level2);
-        meters[static_cast<size_t>(MeterId::input)].update(levelIn);
-        meters[static_cast<size_t>(MeterId::output)].update(std::fabs(outL));
+        frame.meters[static_cast<size_t>(MeterId::unit1)].update(level1);
+        frame.meters[static_cast<size_t>(MeterId::unit2)].update(level2);
+        frame.meters[static_cast<size_t>(MeterId::input)].update(levelIn);
+        frame.meters[static_cast<size_t>(MeterId::output)].update(std::fabs(outL));
 
-        followLevels(settings, levelIn, level1);
-        updateModulation(settings);
+        followLevels(frame, settings, levelIn, level1);
+        updateModulation(frame, settings, steps);
 
         outL = softClip(outL);
         outR = softClip(outR);
-        limiter.apply(outL, outR);
+        frame.limiter.apply(outL, outR);
 
         if (!replacing) {
             outL += keptL;
@@ -326,6 +317,7 @@ void DualFilterEngine::processBlock(const float* const* inputs, float* const* ou
         outRight[i] = outR;
     }
 
-    for (size_t m = 0; m < meters.size(); ++m)
-        meterDisplays[m].store(meters[m].display, std::memory_order_relaxed);
+    state = frame;
+    for (size_t m = 0; m < state.meters.size(); ++m)
+        meterDisplays[m].store(state.meters[m].display, std::memory_order_relaxed);
 }

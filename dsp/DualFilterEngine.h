@@ -31,9 +31,9 @@ public:
 
     const Lfo& lfo(int unit) const { return lfos[unit]; }
     const Filter& filter(int index) const { return filters[index]; }
-    const EnvelopeFollower& follower(int unit) const { return followers[unit]; }
-    int32_t getStepCounter() const { return stepCounter; }
-    float smoothed(SmoothedValue which) const { return *smoothedField(which); }
+    const EnvelopeFollower& follower(int unit) const { return state.followers[unit]; }
+    int32_t getStepCounter() const { return state.stepCounter; }
+    float smoothed(SmoothedValue which) const { return state[which]; }
 
     // The meters' display values as of the end of the last block; any thread.
     float meterDisplay(MeterId meter) const
@@ -53,44 +53,44 @@ private:
         bool peakHold1, peakHold2, follower2TracksUnit1;
     };
 
+    // Everything the chain changes at every frame. processBlock works on a
+    // copy in locals, which the compiler keeps in registers, and stores it
+    // back at the end of the block.
+    struct FrameState {
+        std::array<float, 8> smoothed{}; // indexed by SmoothedValue
+        std::array<EnvelopeFollower, 2> followers;
+        std::array<LevelMeter, 4> meters; // indexed by MeterId
+        OutputLimiter limiter;
+        int32_t stepCounter = 0;
+
+        float& operator[](SmoothedValue which) { return smoothed[static_cast<size_t>(which)]; }
+        float operator[](SmoothedValue which) const { return smoothed[static_cast<size_t>(which)]; }
+    };
+
+    // What a block's modulation steps add to the smoothed cutoffs and
+    // resonances, and after how many frames.
+    struct BlockSteps {
+        float cutoff1, reso1, cutoff2, reso2;
+        int32_t quarter;
+    };
+
     BlockSettings readSettings() const;
-    void beginBlock(int32_t sampleFrames);
-    void updateModulation(const BlockSettings& settings);
-    void modulateUnit(int unit, float lfoAmount, float envAmount, float& cutoffSmooth, float& resoSmooth,
-                      float cutoffStep, float resoStep, bool resetsCounter);
+    BlockSteps beginBlock(int32_t sampleFrames) const;
+    void updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps);
+    void modulateUnit(FrameState& frame, int unit, float lfoAmount, float envAmount, float cutoffStep,
+                      float resoStep, int32_t quarter, bool resetsCounter);
     static float gainTarget(float gain, bool freeEnvOn, float freeEnvGain);
     // One unit on both channels, in place: its filters, then its smoothed
     // gain. Answers the unit's level, that of its left output.
     float runUnit(int unit, float& left, float& right, float& gainSmooth, float gainTarget);
-    void driveStage(const BlockSettings& settings, float& left, float& right);
-    void followLevels(const BlockSettings& settings, float levelIn, float level1);
-    float* smoothedField(SmoothedValue which);
-    const float* smoothedField(SmoothedValue which) const;
+    static void driveStage(FrameState& frame, const BlockSettings& settings, float& left, float& right);
+    static void followLevels(FrameState& frame, const BlockSettings& settings, float levelIn, float level1);
 
     const WorkingValues& values;
     const FreeEnvelopeGains& freeEnvGains;
 
-    float gainSmooth1 = 0.0f;
-    float gainSmooth2 = 0.0f;
-    float cutoffSmooth1 = 0.0f;
-    float cutoffSmooth2 = 0.0f;
-    float resoSmooth1 = 0.0f;
-    float resoSmooth2 = 0.0f;
-    float volSmooth = 0.0f;
-    float driveSmooth = 0.0f;
-
+    FrameState state;
     std::array<Filter, 4> filters; // unit 1 left, unit 1 right, unit 2 left, unit 2 right
     std::array<Lfo, 2> lfos;
-    OutputLimiter limiter;
-    std::array<EnvelopeFollower, 2> followers;
-    std::array<LevelMeter, 4> meters; // indexed by MeterId
     std::array<std::atomic<float>, 4> meterDisplays{};
-    int32_t stepCounter = 0;
-
-    // Per block
-    float cutoffStep1 = 0.0f;
-    float cutoffStep2 = 0.0f;
-    float resoStep1 = 0.0f;
-    float resoStep2 = 0.0f;
-    int32_t quarter = 0;
 };

@@ -6,30 +6,13 @@
 
 #include <cmath>
 
-// Arithmetic is 32-bit float throughout, in the order written; a double
-// constant makes its operation double, rounded to float when stored.
-// Powers multiply from the left (f * f * f * f) before any factor applies.
-
 namespace {
-
-// Coefficient and state slots of the biquads.
-enum BiquadCoefficient { kA0, kA1, kA2, kB0, kB1, kB2 };
-enum BiquadState { kX1, kX2, kY1, kY2 };
 
 float clampUnit(float x)
 {
     if (!(x > 0.0f)) // also NaN
         return 0.0f;
     return x > 1.0f ? 1.0f : x;
-}
-
-float limit(float x, float replacement)
-{
-    if (x > 1.0f)
-        return replacement;
-    if (x < -1.0f)
-        return -replacement;
-    return x;
 }
 
 } // namespace
@@ -101,39 +84,6 @@ void Filter::copyDesignFrom(const Filter& other)
     requestedCutoff = other.requestedCutoff;
     designedLfoValue = other.designedLfoValue;
     designedLfoDepth = other.designedLfoDepth;
-}
-
-float Filter::tick(float x)
-{
-    x = flushDenormal(x);
-    float y;
-    switch (type) {
-    case kRbjLp:
-    case kBiquLp:
-    case kBiquHp:
-    case kZoelLp:
-    case kRbjBp:
-    case kRbjHp:
-        if (coef[kA0] == 0.0f) // not designed yet
-            return 0.0f;
-        y = tickBiquad(x);
-        break;
-    case kMoogLp1: y = tickMoog1(x); break;
-    case kMoogLp2: y = tickMoog2(x); break;
-    case kMoogLp3:
-    case kMoogBp3:
-    case kMoogHp3: y = tickMoog3(x); break;
-    case kResoLp: y = tickResoLowPass(x); break;
-    case kStvLp:
-    case kStvBp:
-    case kStvHp: y = tickStateVariable(x); break;
-    default: return 0.0f;
-    }
-    if (!std::isfinite(y)) {
-        state.fill(0.0f);
-        return 0.0f;
-    }
-    return y;
 }
 
 // --- Biquads: coefficients a0..a2, b0..b2; memory x1, x2, y1, y2 ------------
@@ -222,21 +172,6 @@ void Filter::designZoelzerLowPass(float e, float r)
     coef[kA2] = 1.0f - kq + k2;
 }
 
-// Direct form I, dividing by a0 at every sample.
-float Filter::tickBiquad(float x)
-{
-    const float x1 = flushDenormal(state[kX1]);
-    const float x2 = flushDenormal(state[kX2]);
-    const float y1 = flushDenormal(state[kY1]);
-    const float y2 = flushDenormal(state[kY2]);
-    const float y = (coef[kB0] * x + coef[kB1] * x1 + coef[kB2] * x2 - coef[kA1] * y1 - coef[kA2] * y2) / coef[kA0];
-    state[kX2] = x1;
-    state[kX1] = x;
-    state[kY2] = y1;
-    state[kY1] = y;
-    return y;
-}
-
 // --- Type 1: coefficients f, fb, p; memory s0 (scaled input), s1..s4 -------
 
 void Filter::designMoog1(float e, float r)
@@ -245,26 +180,6 @@ void Filter::designMoog1(float e, float r)
     coef[0] = f;
     coef[1] = r * (4.0f - 0.6f * (f * f));
     coef[2] = 0.35013f * (f * f * f * f);
-}
-
-// Four one-pole stages, each adding 0.3 of its previous input.
-float Filter::tickMoog1(float x)
-{
-    const float f = coef[0];
-    const float fb = coef[1];
-    const float p = coef[2];
-    const float s0 = flushDenormal(state[0]);
-    const float s1 = flushDenormal(state[1]);
-    const float s2 = flushDenormal(state[2]);
-    const float s3 = flushDenormal(state[3]);
-    const float s4 = flushDenormal(state[4]);
-    const float in = (x - fb * s4) * p;
-    const float o1 = static_cast<float>(in + 0.3 * s0 + (1.0f - f) * s1);
-    const float o2 = static_cast<float>(o1 + 0.3 * s1 + (1.0f - f) * s2);
-    const float o3 = static_cast<float>(o2 + 0.3 * s2 + (1.0f - f) * s3);
-    const float o4 = static_cast<float>(o3 + 0.3 * s3 + (1.0f - f) * s4);
-    state = {in, o1, o2, o3, o4};
-    return o4;
 }
 
 // --- Type 2: coefficients kk, p, fbk, scale; memory s0 (input), y1..y4 -----
@@ -281,27 +196,6 @@ void Filter::designMoog2(float e, float r)
     coef[3] = scale;
 }
 
-// Four bilinear stages with inverted feedback and a cubic clipper.
-float Filter::tickMoog2(float x)
-{
-    const float kk = coef[0];
-    const float p = coef[1];
-    const float fbk = coef[2];
-    const float s0 = flushDenormal(state[0]);
-    const float y1 = flushDenormal(state[1]);
-    const float y2 = flushDenormal(state[2]);
-    const float y3 = flushDenormal(state[3]);
-    const float y4 = flushDenormal(state[4]);
-    const float in = limit(x, 0.99f) - fbk * y4;
-    const float w1 = (in + s0) * p - kk * y1;
-    const float w2 = (w1 + y1) * p - kk * y2;
-    const float w3 = (w2 + y2) * p - kk * y3;
-    float w4 = (w3 + y3) * p - kk * y4;
-    w4 = w4 - w4 * w4 * w4 * 0.16666667f;
-    state = {in, w1, w2, w3, w4};
-    return w4;
-}
-
 // --- Types 3, 11, 12: coefficients p, f, fb; memory b0 (input), b1..b4 -----
 
 void Filter::designMoog3(float e, float r)
@@ -313,32 +207,6 @@ void Filter::designMoog3(float e, float r)
     coef[2] = r * (1.0f + 0.5f * q * (1.0f - q + 5.6f * (q * q)));
 }
 
-// One ladder read at three points. The third stage's memory takes the second
-// stage's output, not its own.
-float Filter::tickMoog3(float x)
-{
-    const float p = coef[0];
-    const float f = coef[1];
-    const float fb = coef[2];
-    const float b0 = flushDenormal(state[0]);
-    const float b1 = flushDenormal(state[1]);
-    const float b2 = flushDenormal(state[2]);
-    const float b3 = flushDenormal(state[3]);
-    const float b4 = flushDenormal(state[4]);
-    const float in = limit(x, 0.95f) - fb * b4;
-    const float w1 = (in + b0) * p - b1 * f;
-    const float w2 = (w1 + b1) * p - b2 * f;
-    const float w3 = (w2 + b2) * p - b3 * f;
-    float w4 = (w3 + b3) * p - b4 * f;
-    w4 = w4 - w4 * w4 * w4 * 0.166667f;
-    state = {in, w1, w2, w2, w4};
-    if (type == kMoogBp3)
-        return 3.0f * (w3 - w4);
-    if (type == kMoogHp3)
-        return in - w4;
-    return w4;
-}
-
 // --- Type 4: coefficients f, fb; memory b0, b1 ------------------------------
 
 void Filter::designResoLowPass(float e, float r)
@@ -346,19 +214,6 @@ void Filter::designResoLowPass(float e, float r)
     const float f = static_cast<float>(0.99 * e);
     coef[0] = f;
     coef[1] = r + r / (1.0f - f);
-}
-
-float Filter::tickResoLowPass(float x)
-{
-    const float f = coef[0];
-    const float fb = coef[1];
-    float b0 = flushDenormal(state[0]);
-    float b1 = flushDenormal(state[1]);
-    b0 = b0 + f * (x - b0 + fb * (b0 - b1));
-    b1 = b1 + f * (b0 - b1);
-    state[0] = b0;
-    state[1] = b1;
-    return b1;
 }
 
 // --- Types 5, 13, 14: coefficients q, f; memory low, band, high -------------
@@ -372,25 +227,3 @@ void Filter::designStateVariable(float e, float r)
     coef[1] = 0.75f * e;
 }
 
-// One update per sample; the cubic term on the band state bounds the output
-// when the damping q turns slightly negative at full resonance.
-float Filter::tickStateVariable(float x)
-{
-    const float q = coef[0];
-    const float f = coef[1];
-    const float xs = static_cast<float>(x * std::sqrt(q * 0.5 + 0.01));
-    const float low = flushDenormal(state[0]);
-    float band = flushDenormal(state[1]);
-    band = static_cast<float>(band - 0.001 * (band * band * band));
-    const float high = xs - low - q * band;
-    band = band + f * high;
-    const float newLow = low + f * band;
-    state[0] = newLow;
-    state[1] = band;
-    state[2] = high;
-    if (type == kStvBp)
-        return band;
-    if (type == kStvHp)
-        return high;
-    return newLow;
-}

@@ -2,14 +2,20 @@
 // FilterType, designed for a cutoff position, a resonance and the unit's LFO
 // offset, turning one sample into one sample.
 //
-// All fields and results are 32-bit floats. The designs evaluate their
-// trigonometric and exponential functions with detmath, so every platform
-// computes identical coefficients. Single-threaded: the owner serialises
-// designs, type changes and ticks.
+// All fields and results are 32-bit floats, and so is the arithmetic, in the
+// order written; a double constant makes its operation double, rounded to
+// float when stored. Powers multiply from the left (f * f * f * f) before any
+// factor applies. The designs evaluate their trigonometric and exponential
+// functions with detmath, so every platform computes identical coefficients.
+// Single-threaded: the owner serialises designs, type changes and ticks.
 #pragma once
+
+#include "Denormal.h"
+#include "FilterType.h"
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 class Filter {
@@ -66,6 +72,10 @@ public:
     const std::array<float, kNumStates>& getState() const { return state; }
 
 private:
+    // Coefficient and state slots of the biquads.
+    enum BiquadCoefficient { kA0, kA1, kA2, kB0, kB1, kB2 };
+    enum BiquadState { kX1, kX2, kY1, kY2 };
+
     static bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
     void design(float c, float r);
     void designRbjLowPass(float e, float r);
@@ -80,6 +90,15 @@ private:
     void designResoLowPass(float e, float r);
     void designStateVariable(float e, float r);
 
+    // x beyond +-1 becomes +-replacement: the ladders' input limit.
+    static float limit(float x, float replacement)
+    {
+        if (x > 1.0f)
+            return replacement;
+        if (x < -1.0f)
+            return -replacement;
+        return x;
+    }
     float tickBiquad(float x);
     float tickMoog1(float x);
     float tickMoog2(float x);
@@ -104,3 +123,157 @@ private:
     float designedLfoValue = 0.0f;
     float designedLfoDepth = 0.0f;
 };
+
+// The ticks run at every sample inside the engine's loop: inline, so that
+// loop keeps its values in registers across them.
+
+inline float Filter::tick(float x)
+{
+    x = flushDenormal(x);
+    float y;
+    switch (type) {
+    case kRbjLp:
+    case kBiquLp:
+    case kBiquHp:
+    case kZoelLp:
+    case kRbjBp:
+    case kRbjHp:
+        if (coef[kA0] == 0.0f) // not designed yet
+            return 0.0f;
+        y = tickBiquad(x);
+        break;
+    case kMoogLp1: y = tickMoog1(x); break;
+    case kMoogLp2: y = tickMoog2(x); break;
+    case kMoogLp3:
+    case kMoogBp3:
+    case kMoogHp3: y = tickMoog3(x); break;
+    case kResoLp: y = tickResoLowPass(x); break;
+    case kStvLp:
+    case kStvBp:
+    case kStvHp: y = tickStateVariable(x); break;
+    default: return 0.0f;
+    }
+    if (!std::isfinite(y)) {
+        state.fill(0.0f);
+        return 0.0f;
+    }
+    return y;
+}
+
+// Direct form I, dividing by a0 at every sample.
+inline float Filter::tickBiquad(float x)
+{
+    const float x1 = flushDenormal(state[kX1]);
+    const float x2 = flushDenormal(state[kX2]);
+    const float y1 = flushDenormal(state[kY1]);
+    const float y2 = flushDenormal(state[kY2]);
+    const float y = (coef[kB0] * x + coef[kB1] * x1 + coef[kB2] * x2 - coef[kA1] * y1 - coef[kA2] * y2) / coef[kA0];
+    state[kX2] = x1;
+    state[kX1] = x;
+    state[kY2] = y1;
+    state[kY1] = y;
+    return y;
+}
+
+// Four one-pole stages, each adding 0.3 of its previous input.
+inline float Filter::tickMoog1(float x)
+{
+    const float f = coef[0];
+    const float fb = coef[1];
+    const float p = coef[2];
+    const float s0 = flushDenormal(state[0]);
+    const float s1 = flushDenormal(state[1]);
+    const float s2 = flushDenormal(state[2]);
+    const float s3 = flushDenormal(state[3]);
+    const float s4 = flushDenormal(state[4]);
+    const float in = (x - fb * s4) * p;
+    const float o1 = static_cast<float>(in + 0.3 * s0 + (1.0f - f) * s1);
+    const float o2 = static_cast<float>(o1 + 0.3 * s1 + (1.0f - f) * s2);
+    const float o3 = static_cast<float>(o2 + 0.3 * s2 + (1.0f - f) * s3);
+    const float o4 = static_cast<float>(o3 + 0.3 * s3 + (1.0f - f) * s4);
+    state = {in, o1, o2, o3, o4};
+    return o4;
+}
+
+// Four bilinear stages with inverted feedback and a cubic clipper.
+inline float Filter::tickMoog2(float x)
+{
+    const float kk = coef[0];
+    const float p = coef[1];
+    const float fbk = coef[2];
+    const float s0 = flushDenormal(state[0]);
+    const float y1 = flushDenormal(state[1]);
+    const float y2 = flushDenormal(state[2]);
+    const float y3 = flushDenormal(state[3]);
+    const float y4 = flushDenormal(state[4]);
+    const float in = limit(x, 0.99f) - fbk * y4;
+    const float w1 = (in + s0) * p - kk * y1;
+    const float w2 = (w1 + y1) * p - kk * y2;
+    const float w3 = (w2 + y2) * p - kk * y3;
+    float w4 = (w3 + y3) * p - kk * y4;
+    w4 = w4 - w4 * w4 * w4 * 0.16666667f;
+    state = {in, w1, w2, w3, w4};
+    return w4;
+}
+
+// One ladder read at three points. The third stage's memory takes the second
+// stage's output, not its own.
+inline float Filter::tickMoog3(float x)
+{
+    const float p = coef[0];
+    const float f = coef[1];
+    const float fb = coef[2];
+    const float b0 = flushDenormal(state[0]);
+    const float b1 = flushDenormal(state[1]);
+    const float b2 = flushDenormal(state[2]);
+    const float b3 = flushDenormal(state[3]);
+    const float b4 = flushDenormal(state[4]);
+    const float in = limit(x, 0.95f) - fb * b4;
+    const float w1 = (in + b0) * p - b1 * f;
+    const float w2 = (w1 + b1) * p - b2 * f;
+    const float w3 = (w2 + b2) * p - b3 * f;
+    float w4 = (w3 + b3) * p - b4 * f;
+    w4 = w4 - w4 * w4 * w4 * 0.166667f;
+    state = {in, w1, w2, w2, w4};
+    if (type == kMoogBp3)
+        return 3.0f * (w3 - w4);
+    if (type == kMoogHp3)
+        return in - w4;
+    return w4;
+}
+
+inline float Filter::tickResoLowPass(float x)
+{
+    const float f = coef[0];
+    const float fb = coef[1];
+    float b0 = flushDenormal(state[0]);
+    float b1 = flushDenormal(state[1]);
+    b0 = b0 + f * (x - b0 + fb * (b0 - b1));
+    b1 = b1 + f * (b0 - b1);
+    state[0] = b0;
+    state[1] = b1;
+    return b1;
+}
+
+// One update per sample; the cubic term on the band state bounds the output
+// when the damping q turns slightly negative at full resonance.
+inline float Filter::tickStateVariable(float x)
+{
+    const float q = coef[0];
+    const float f = coef[1];
+    const float xs = static_cast<float>(x * std::sqrt(q * 0.5 + 0.01));
+    const float low = flushDenormal(state[0]);
+    float band = flushDenormal(state[1]);
+    band = static_cast<float>(band - 0.001 * (band * band * band));
+    const float high = xs - low - q * band;
+    band = band + f * high;
+    const float newLow = low + f * band;
+    state[0] = newLow;
+    state[1] = band;
+    state[2] = high;
+    if (type == kStvBp)
+        return band;
+    if (type == kStvHp)
+        return high;
+    return newLow;
+}

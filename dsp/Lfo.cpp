@@ -60,23 +60,3 @@ void Lfo::setShape(int s) { shape = s; }
 
 void Lfo::resetPhase() { phase = 0.0f; }
 
-float Lfo::tick()
-{
-    phase += 1.0f;
-    if (phase >= period)
-        phase -= period;
-
-    // tableStep * phase can round up to 65536 just before a wrap; NaN,
-    // negative and infinite products (from unusable periods) read index 0.
-    const float position = tableStep * phase;
-    int index = 0;
-    if (position > 0.0f && position < INFINITY)
-        index = position < 65535.0f ? static_cast<int>(position) : kTableSize - 1;
-
-    switch (shape) {
-    case 0: return tables->triangle[index];
-    case 1: return tables->sine[index] > 0.0f ? 1.0f : -1.0f;
-    case 2: return tables->sine[index];
-    default: return tables->saw[index];
-    }
-}
