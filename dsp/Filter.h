@@ -160,18 +160,20 @@ inline float Filter::tick(float x)
     return y;
 }
 
-// Direct form I, dividing by a0 at every sample.
+// Direct form I, dividing by a0 at every sample. The memory holds flushed
+// values (x was flushed on entry, x1 and y1 when they were stored), so only
+// the new output needs flushing.
 inline float Filter::tickBiquad(float x)
 {
-    const float x1 = flushDenormal(state[kX1]);
-    const float x2 = flushDenormal(state[kX2]);
-    const float y1 = flushDenormal(state[kY1]);
-    const float y2 = flushDenormal(state[kY2]);
+    const float x1 = state[kX1];
+    const float x2 = state[kX2];
+    const float y1 = state[kY1];
+    const float y2 = state[kY2];
     const float y = (coef[kB0] * x + coef[kB1] * x1 + coef[kB2] * x2 - coef[kA1] * y1 - coef[kA2] * y2) / coef[kA0];
     state[kX2] = x1;
     state[kX1] = x;
     state[kY2] = y1;
-    state[kY1] = y;
+    state[kY1] = flushDenormal(y);
     return y;
 }
 
