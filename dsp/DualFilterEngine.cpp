@@ -30,6 +30,12 @@ float glide(float smoothed, float target)
     return smoothed + (target - smoothed) * kSmoothing;
 }
 
+void flushFollower(EnvelopeFollower& follower)
+{
+    follower.envelope = flushDenormal(follower.envelope);
+    follower.peakHold = flushDenormal(follower.peakHold);
+}
+
 float shape(float x, float s)
 {
     if (x > 1.0f)
@@ -143,8 +149,7 @@ float DualFilterEngine::gainTarget(float gain, bool freeEnvOn, float freeEnvGain
 
 float DualFilterEngine::runUnit(int unit, float& left, float& right, float& gainSmooth, float gainTarget)
 {
-    left = filters[2 * unit].tick(left);
-    right = filters[2 * unit + 1].tick(right);
+    Filter::tickPair(filters[2 * unit], filters[2 * unit + 1], left, right);
     gainSmooth = glide(gainSmooth, gainTarget);
     left *= gainSmooth;
     right *= gainSmooth;
@@ -179,13 +184,13 @@ void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& sett
     if (!isNeutralAmount(settings.envAmount1))
         frame.followers[0].follow(x1, settings.peakHold1);
 
+    if (isNeutralAmount(settings.envAmount2))
+        return; // a resting follower 2 was flushed once, at the block start
     EnvelopeFollower& follower2 = frame.followers[1];
     float x2 = settings.follower2TracksUnit1 ? level1 : x1;
     x2 = std::isfinite(x2) ? flushDenormal(x2) : 0.0f;
-    follower2.envelope = flushDenormal(follower2.envelope);
-    follower2.peakHold = flushDenormal(follower2.peakHold);
-    if (!isNeutralAmount(settings.envAmount2))
-        follower2.follow(x2, settings.peakHold2);
+    flushFollower(follower2);
+    follower2.follow(x2, settings.peakHold2);
 }
 
 void DualFilterEngine::modulateUnit(FrameState& frame, int unit, float lfoAmount, float envAmount, float cutoffStep,
@@ -239,6 +244,10 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     const float target2 = gainTarget(settings.gain2, settings.freeEnvOn, settings.freeEnvGain2);
     const BlockSteps steps = beginBlock(sampleFrames);
     FrameState frame = state;
+    // Flushes are all that change a resting follower 2, and they give the
+    // same value at every sample: one before the first does.
+    if (isNeutralAmount(settings.envAmount2))
+        flushFollower(frame.followers[1]);
     float& gainSmooth1 = frame[SmoothedValue::gain1];
     float& gainSmooth2 = frame[SmoothedValue::gain2];
     float& volSmooth = frame[SmoothedValue::vol];

@@ -62,6 +62,10 @@ public:
     // infinite input does not leave the filter stuck.
     float tick(float x);
 
+    // One sample on each channel of a unit, as tick does. The two filters
+    // of a unit share their type, so one dispatch on it serves both.
+    static void tickPair(Filter& left, Filter& right, float& l, float& r);
+
     float getSampleRate() const { return sampleRate; }
     float getLfoValue() const { return lfoValue; }
     float getLfoDepth() const { return lfoDepth; }
@@ -99,6 +103,15 @@ private:
             return -replacement;
         return x;
     }
+    // Flushes the inputs, then runs each filter's algorithm (all of the
+    // same type) on its own sample, in place.
+    template <size_t N>
+    static void tickEach(Filter* const (&filters)[N], float (&samples)[N]);
+    // Runs tick function `Step` on each filter and clears the state of any
+    // whose result is not finite.
+    template <auto Step, size_t N>
+    static void runEach(Filter* const (&filters)[N], float (&samples)[N]);
+
     float tickBiquad(float x);
     float tickMoog1(float x);
     float tickMoog2(float x);
@@ -129,35 +142,66 @@ private:
 
 inline float Filter::tick(float x)
 {
-    x = flushDenormal(x);
-    float y;
-    switch (type) {
+    Filter* const filters[1] = {this};
+    float samples[1] = {x};
+    tickEach(filters, samples);
+    return samples[0];
+}
+
+inline void Filter::tickPair(Filter& left, Filter& right, float& l, float& r)
+{
+    if (left.type != right.type) {
+        l = left.tick(l);
+        r = right.tick(r);
+        return;
+    }
+    Filter* const filters[2] = {&left, &right};
+    float samples[2] = {l, r};
+    tickEach(filters, samples);
+    l = samples[0];
+    r = samples[1];
+}
+
+template <size_t N>
+inline void Filter::tickEach(Filter* const (&filters)[N], float (&samples)[N])
+{
+    for (float& x : samples)
+        x = flushDenormal(x);
+    switch (filters[0]->type) {
     case kRbjLp:
     case kBiquLp:
     case kBiquHp:
     case kZoelLp:
     case kRbjBp:
-    case kRbjHp:
-        if (coef[kA0] == 0.0f) // not designed yet
-            return 0.0f;
-        y = tickBiquad(x);
-        break;
-    case kMoogLp1: y = tickMoog1(x); break;
-    case kMoogLp2: y = tickMoog2(x); break;
+    case kRbjHp: runEach<&Filter::tickBiquad>(filters, samples); break;
+    case kMoogLp1: runEach<&Filter::tickMoog1>(filters, samples); break;
+    case kMoogLp2: runEach<&Filter::tickMoog2>(filters, samples); break;
     case kMoogLp3:
     case kMoogBp3:
-    case kMoogHp3: y = tickMoog3(x); break;
-    case kResoLp: y = tickResoLowPass(x); break;
+    case kMoogHp3: runEach<&Filter::tickMoog3>(filters, samples); break;
+    case kResoLp: runEach<&Filter::tickResoLowPass>(filters, samples); break;
     case kStvLp:
     case kStvBp:
-    case kStvHp: y = tickStateVariable(x); break;
-    default: return 0.0f;
+    case kStvHp: runEach<&Filter::tickStateVariable>(filters, samples); break;
+    default:
+        for (float& x : samples)
+            x = 0.0f;
     }
-    if (!std::isfinite(y)) {
-        state.fill(0.0f);
-        return 0.0f;
+}
+
+template <auto Step, size_t N>
+inline void Filter::runEach(Filter* const (&filters)[N], float (&samples)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        Filter& filter = *filters[i];
+        const float y = (filter.*Step)(samples[i]);
+        if (std::isfinite(y)) {
+            samples[i] = y;
+        } else {
+            filter.state.fill(0.0f);
+            samples[i] = 0.0f;
+        }
     }
-    return y;
 }
 
 // Direct form I, dividing by a0 at every sample. The memory holds flushed
@@ -165,6 +209,8 @@ inline float Filter::tick(float x)
 // the new output needs flushing.
 inline float Filter::tickBiquad(float x)
 {
+    if (coef[kA0] == 0.0f) // not designed yet
+        return 0.0f;
     const float x1 = state[kX1];
     const float x2 = state[kX2];
     const float y1 = state[kY1];

@@ -368,6 +368,32 @@ TEST(Filter, CopiedDesignGivesTheSameOutput)
     }
 }
 
+// A unit's pair tick gives each channel the bits of its own tick, a
+// non-finite sample clearing only its channel; filters of different types
+// (which a unit never has) tick alone.
+TEST(Filter, PairTickMatchesSingleTicks)
+{
+    for (int type = 0; type < kNumFilterTypes; ++type) {
+        for (const int rightType : {type, (type + 1) % kNumFilterTypes}) {
+            Filter left = designed(type, 0.3f, 0.7f);
+            Filter right = designed(rightType, 0.3f, 0.7f);
+            Filter singleLeft = left;
+            Filter singleRight = right;
+            for (int i = 0; i < 300; ++i) {
+                float l = (i % 5) * 0.2f - 0.4f;
+                float r = i == 100 ? kNaN : -0.3f + (i % 3) * 0.25f;
+                const float expectedL = singleLeft.tick(l);
+                const float expectedR = singleRight.tick(r);
+                Filter::tickPair(left, right, l, r);
+                ASSERT_TRUE(sameBits(l, expectedL)) << "type " << type << " sample " << i;
+                ASSERT_TRUE(sameBits(r, expectedR)) << "type " << rightType << " sample " << i;
+            }
+            EXPECT_EQ(left.getState(), singleLeft.getState());
+            EXPECT_EQ(right.getState(), singleRight.getState());
+        }
+    }
+}
+
 TEST(Filter, CopyingADifferentTypeClearsTheState)
 {
     Filter source = designed(kRbjHp, 0.25f, 0.5f);
