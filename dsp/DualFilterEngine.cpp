@@ -36,6 +36,15 @@ void flushFollower(EnvelopeFollower& follower)
     follower.peakHold = flushDenormal(follower.peakHold);
 }
 
+// How far a follower amount moves the cutoff per unit of envelope: signed,
+// quadratic around the neutral 0.5. The modulation multiplies it by the
+// envelope afterwards, ((4·m)·|m|)·envelope, the order its bits depend on.
+float envDepth(float amount)
+{
+    const float m = 2.0f * amount - 1.0f;
+    return 4.0f * m * std::fabs(m);
+}
+
 float shape(float x, float s)
 {
     if (x > 1.0f)
@@ -118,10 +127,16 @@ DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
     settings.vol = values.get(kVol);
     settings.freeEnvGain1 = freeEnvGains.unit1.load(std::memory_order_relaxed);
     settings.freeEnvGain2 = freeEnvGains.unit2.load(std::memory_order_relaxed);
-    settings.lfoAmount1 = values.get(kLfoAmount);
-    settings.lfoAmount2 = values.get(kLfoAmount2);
-    settings.envAmount1 = values.get(kEnvFollowAmt);
-    settings.envAmount2 = values.get(kEnvFollow2Amt);
+    const float lfoAmount1 = values.get(kLfoAmount);
+    const float lfoAmount2 = values.get(kLfoAmount2);
+    const float envAmount1 = values.get(kEnvFollowAmt);
+    const float envAmount2 = values.get(kEnvFollow2Amt);
+    settings.follows1 = !isNeutralAmount(envAmount1);
+    settings.follows2 = !isNeutralAmount(envAmount2);
+    settings.modulated1 = !isNeutralAmount(lfoAmount1) || settings.follows1;
+    settings.modulated2 = !isNeutralAmount(lfoAmount2) || settings.follows2;
+    settings.envDepth1 = envDepth(envAmount1);
+    settings.envDepth2 = envDepth(envAmount2);
     settings.peakHold1 = values.get(kEnvFollowType) == 0.0f;
     settings.peakHold2 = values.get(kEnvFollow2Type) == 0.0f;
     settings.follower2TracksUnit1 = values.get(kEnvFollow2TrackSrc) != 0.0f;
@@ -181,10 +196,10 @@ void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& sett
 {
     // The comparison also sends a NaN level to 1, so a bad input never sticks.
     float x1 = levelIn <= 1.0f ? levelIn : 1.0f;
-    if (!isNeutralAmount(settings.envAmount1))
+    if (settings.follows1)
         frame.followers[0].follow(x1, settings.peakHold1);
 
-    if (isNeutralAmount(settings.envAmount2))
+    if (!settings.follows2)
         return; // a resting follower 2 was flushed once, at the block start
     EnvelopeFollower& follower2 = frame.followers[1];
     float x2 = settings.follower2TracksUnit1 ? level1 : x1;
@@ -193,10 +208,9 @@ void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& sett
     follower2.follow(x2, settings.peakHold2);
 }
 
-void DualFilterEngine::modulateUnit(FrameState& frame, int unit, float lfoAmount, float envAmount, float cutoffStep,
+void DualFilterEngine::modulateUnit(FrameState& frame, int unit, bool modulated, float envDepth, float cutoffStep,
                                     float resoStep, int32_t quarter, bool resetsCounter)
 {
-    const bool modulated = !isNeutralAmount(lfoAmount) || !isNeutralAmount(envAmount);
     if (!modulated && frame.stepCounter < quarter)
         return;
     float& cutoffSmooth = frame[unit == 0 ? SmoothedValue::cutoff1 : SmoothedValue::cutoff2];
@@ -207,8 +221,7 @@ void DualFilterEngine::modulateUnit(FrameState& frame, int unit, float lfoAmount
             frame.stepCounter = 0;
         resoSmooth += resoStep;
     }
-    const float m = 2.0f * envAmount - 1.0f;
-    const float c = clampUnit(cutoffSmooth + 4.0f * m * std::fabs(m) * frame.followers[unit].envelope);
+    const float c = clampUnit(cutoffSmooth + envDepth * frame.followers[unit].envelope);
 
     const float lfoValue = lfos[unit].tick();
     Filter& left = filters[2 * unit];
@@ -223,10 +236,10 @@ void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& 
 {
     ++frame.stepCounter;
     if (settings.on1 || (settings.on2 && settings.parallel))
-        modulateUnit(frame, 0, settings.lfoAmount1, settings.envAmount1, steps.cutoff1, steps.reso1, steps.quarter,
+        modulateUnit(frame, 0, settings.modulated1, settings.envDepth1, steps.cutoff1, steps.reso1, steps.quarter,
                      !settings.on2);
     if (settings.on2)
-        modulateUnit(frame, 1, settings.lfoAmount2, settings.envAmount2, steps.cutoff2, steps.reso2, steps.quarter,
+        modulateUnit(frame, 1, settings.modulated2, settings.envDepth2, steps.cutoff2, steps.reso2, steps.quarter,
                      true);
 }
 
@@ -246,7 +259,7 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     FrameState frame = state;
     // Flushes are all that change a resting follower 2, and they give the
     // same value at every sample: one before the first does.
-    if (isNeutralAmount(settings.envAmount2))
+    if (!settings.follows2)
         flushFollower(frame.followers[1]);
     float& gainSmooth1 = frame[SmoothedValue::gain1];
     float& gainSmooth2 = frame[SmoothedValue::gain2];

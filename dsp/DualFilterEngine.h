@@ -49,7 +49,10 @@ private:
         bool on1, on2, parallel, freeEnvOn;
         float gain1, gain2, drive, shape, vol;
         float freeEnvGain1, freeEnvGain2;
-        float lfoAmount1, lfoAmount2, envAmount1, envAmount2;
+        // Per unit: whether its LFO or follower moves the cutoff, whether
+        // its follower runs, and the follower's depth 4·m·|m|, m = 2·amount − 1.
+        bool modulated1, modulated2, follows1, follows2;
+        float envDepth1, envDepth2;
         bool peakHold1, peakHold2, follower2TracksUnit1;
     };
 
@@ -77,8 +80,8 @@ private:
     BlockSettings readSettings() const;
     BlockSteps beginBlock(int32_t sampleFrames) const;
     void updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps);
-    void modulateUnit(FrameState& frame, int unit, float lfoAmount, float envAmount, float cutoffStep,
-                      float resoStep, int32_t quarter, bool resetsCounter);
+    void modulateUnit(FrameState& frame, int unit, bool modulated, float envDepth, float cutoffStep, float resoStep,
+                      int32_t quarter, bool resetsCounter);
     static float gainTarget(float gain, bool freeEnvOn, float freeEnvGain);
     // One unit on both channels, in place: its filters, then its smoothed
     // gain. Answers the unit's level, that of its left output.
