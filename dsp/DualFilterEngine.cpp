@@ -95,20 +95,20 @@ void DualFilterEngine::apply(const EngineCommand& command)
         lfos[1].resetPhase();
         break;
     case EngineCommand::Kind::setAttackCoef:
-        state.followers[unit].attackCoef = command.value;
+        frameState.followers[unit].attackCoef = command.value;
         break;
     case EngineCommand::Kind::setReleaseCoef:
-        state.followers[unit].releaseCoef = command.value;
+        frameState.followers[unit].releaseCoef = command.value;
         break;
     case EngineCommand::Kind::snapSmoothed:
-        state.smoothed[static_cast<size_t>(command.integer & 7)] = command.value;
+        frameState.smoothed[static_cast<size_t>(command.integer & 7)] = command.value;
         break;
     case EngineCommand::Kind::setSampleRate:
         for (Filter& filter : filters)
             filter.setSampleRate(command.value);
         for (Lfo& lfo : lfos)
             lfo.setSampleRate(command.value);
-        state.limiter.setSampleRate(command.value);
+        frameState.limiter.setSampleRate(command.value);
         break;
     }
 }
@@ -146,10 +146,10 @@ DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
 DualFilterEngine::BlockSteps DualFilterEngine::beginBlock(int32_t sampleFrames) const
 {
     BlockSteps steps;
-    steps.cutoff1 = (values.get(kCutoff) - state[SmoothedValue::cutoff1]) * 0.25f;
-    steps.reso1 = (values.get(kReso) - state[SmoothedValue::reso1]) * 0.25f;
-    steps.cutoff2 = (values.get(kCutoff2) - state[SmoothedValue::cutoff2]) * 0.25f;
-    steps.reso2 = (values.get(kReso2) - state[SmoothedValue::reso2]) * 0.25f;
+    steps.cutoff1 = (values.get(kCutoff) - frameState[SmoothedValue::cutoff1]) * 0.25f;
+    steps.reso1 = (values.get(kReso) - frameState[SmoothedValue::reso1]) * 0.25f;
+    steps.cutoff2 = (values.get(kCutoff2) - frameState[SmoothedValue::cutoff2]) * 0.25f;
+    steps.reso2 = (values.get(kReso2) - frameState[SmoothedValue::reso2]) * 0.25f;
     steps.quarter = sampleFrames / 4;
     return steps;
 }
@@ -245,8 +245,8 @@ void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& 
 
 // Flattened: with every helper and tick inlined, the frame state stays in
 // registers instead of going through memory at each call.
-__attribute__((flatten)) void DualFilterEngine::processBlock(const float* const* inputs, float* const* outputs, int32_t sampleFrames,
-                                    bool replacing)
+__attribute__((flatten)) void DualFilterEngine::processBlock(const float* const* inputs, float* const* outputs,
+                                                             int32_t sampleFrames, bool replacing)
 {
     if (sampleFrames <= 0 || !inputs || !outputs || !inputs[0] || !inputs[1] || !outputs[0] || !outputs[1])
         return;
@@ -256,7 +256,7 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     const float target1 = gainTarget(settings.gain1, settings.freeEnvOn, settings.freeEnvGain1);
     const float target2 = gainTarget(settings.gain2, settings.freeEnvOn, settings.freeEnvGain2);
     const BlockSteps steps = beginBlock(sampleFrames);
-    FrameState frame = state;
+    FrameState frame = frameState;
     // Flushes are all that change a resting follower 2, and they give the
     // same value at every sample: one before the first does.
     if (!settings.follows2)
@@ -339,7 +339,7 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
         outRight[i] = outR;
     }
 
-    state = frame;
-    for (size_t m = 0; m < state.meters.size(); ++m)
-        meterDisplays[m].store(state.meters[m].display, std::memory_order_relaxed);
+    frameState = frame;
+    for (size_t m = 0; m < frameState.meters.size(); ++m)
+        meterDisplays[m].store(frameState.meters[m].display, std::memory_order_relaxed);
 }

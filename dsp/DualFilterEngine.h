@@ -31,9 +31,9 @@ public:
 
     const Lfo& lfo(int unit) const { return lfos[unit]; }
     const Filter& filter(int index) const { return filters[index]; }
-    const EnvelopeFollower& follower(int unit) const { return state.followers[unit]; }
-    int32_t getStepCounter() const { return state.stepCounter; }
-    float smoothed(SmoothedValue which) const { return state[which]; }
+    const EnvelopeFollower& follower(int unit) const { return frameState.followers[unit]; }
+    int32_t getStepCounter() const { return frameState.stepCounter; }
+    float smoothed(SmoothedValue which) const { return frameState[which]; }
 
     // The meters' display values as of the end of the last block; any thread.
     float meterDisplay(MeterId meter) const
@@ -92,7 +92,7 @@ private:
     const WorkingValues& values;
     const FreeEnvelopeGains& freeEnvGains;
 
-    FrameState state;
+    FrameState frameState;
     std::array<Filter, 4> filters; // unit 1 left, unit 1 right, unit 2 left, unit 2 right
     std::array<Lfo, 2> lfos;
     std::array<std::atomic<float>, 4> meterDisplays{};
