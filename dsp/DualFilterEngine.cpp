@@ -101,7 +101,7 @@ void DualFilterEngine::apply(const EngineCommand& command)
         frameState.followers[unit].releaseCoef = command.value;
         break;
     case EngineCommand::Kind::snapSmoothed:
-        frameState.smoothed[static_cast<size_t>(command.integer & 7)] = command.value;
+        frameState[static_cast<SmoothedValue>(command.integer & 7)] = command.value;
         break;
     case EngineCommand::Kind::setSampleRate:
         for (Filter& filter : filters)

@@ -186,7 +186,8 @@ CView* CFrame::viewAt(const CPoint& where) const
     return nullptr;
 }
 
-void CFrame::onMouseDown(const CPoint& where, int32_t buttons)
+template <class Handle>
+void CFrame::dispatchTo(const CPoint& where, int32_t buttons, Handle&& handle)
 {
     if (mouseLoopDepth > 0)
         return;
@@ -195,29 +196,26 @@ void CFrame::onMouseDown(const CPoint& where, int32_t buttons)
         return;
     // Keep the view alive even if its own handling removes it from the frame.
     view->remember();
-    ++mouseLoopDepth;
     pressButtons = buttons;
-    CPoint point = where;
-    view->mouse(&context, point);
+    handle(*view);
     pressButtons.reset();
-    --mouseLoopDepth;
     view->forget();
     updateWindow();
 }
 
+void CFrame::onMouseDown(const CPoint& where, int32_t buttons)
+{
+    dispatchTo(where, buttons, [&](CView& view) {
+        ++mouseLoopDepth;
+        CPoint point = where;
+        view.mouse(&context, point);
+        --mouseLoopDepth;
+    });
+}
+
 void CFrame::onWheel(const CPoint& where, float distance, int32_t buttons)
 {
-    if (mouseLoopDepth > 0)
-        return;
-    CView* view = viewAt(where);
-    if (!view)
-        return;
-    view->remember();
-    pressButtons = buttons;
-    view->onWheel(&context, where, distance);
-    pressButtons.reset();
-    view->forget();
-    updateWindow();
+    dispatchTo(where, buttons, [&](CView& view) { view.onWheel(&context, where, distance); });
 }
 
 int32_t CFrame::getMouseButtons()

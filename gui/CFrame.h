@@ -80,6 +80,10 @@ private:
     void redrawPending();
     void present();
     CView* viewAt(const CPoint& where) const;
+    // Hands a press or wheel event to the view under `where`, with the
+    // buttons it came with; none while a mouse loop runs.
+    template <class Handle>
+    void dispatchTo(const CPoint& where, int32_t buttons, Handle&& handle);
 
     CRect size;
     AEffGUIEditor* editor;

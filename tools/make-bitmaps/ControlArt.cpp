@@ -132,14 +132,18 @@ PixelBuffer makeRouting()
             c.text(name, r, Rgb{20, 20, 20}, kNormalFontVerySmall, kCenterText, 8, kBoldFace);
         };
         const Rgb wire = theme::label;
+        // The input's dot at the left and the output's arrow head at the right.
+        const auto ends = [&](double y) {
+            c.fillCircle(5, y, 2.0, wire);
+            c.line(80, y - 3, 85, y, 1.4, wire);
+            c.line(80, y + 3, 85, y, 1.4, wire);
+        };
         if (frame == 0) { // serial: in -> F1 -> F2 -> out
             const double y = top + 17.5;
             c.line(5, y, 85, y, 1.4, wire);
             block(22, top + 12, "F1");
             block(52, top + 12, "F2");
-            c.fillCircle(5, y, 2.0, wire);
-            c.line(80, y - 3, 85, y, 1.4, wire);
-            c.line(80, y + 3, 85, y, 1.4, wire);
+            ends(y);
             c.text("SERIAL", {0, CCoord(top) + 24, 90, CCoord(top) + 33}, theme::dimLabel, kNormalFontVerySmall,
                    kCenterText, 8);
         } else { // parallel: in splits to F1 and F2, which join at out
@@ -152,9 +156,7 @@ PixelBuffer makeRouting()
             c.line(70, y, 85, y, 1.4, wire);
             block(36, top + 2, "F1");
             block(36, top + 16, "F2");
-            c.fillCircle(5, y, 2.0, wire);
-            c.line(80, y - 3, 85, y, 1.4, wire);
-            c.line(80, y + 3, 85, y, 1.4, wire);
+            ends(y);
             c.text("PARALLEL", {0, CCoord(top) + 25, 90, CCoord(top) + 34}, theme::dimLabel, kNormalFontVerySmall,
                    kCenterText, 8);
         }
