@@ -5,6 +5,8 @@
 #include <sndfile.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,5 +153,43 @@ TEST_F(Interruption, StopsAndRemovesThePartialOutput)
     EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"long.wav", "out.wav"}));
     EXPECT_EQ(readBytes(file("out.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
+
+class FullDisk : public RenderTest, public ::testing::WithParamInterface<int64_t> {};
+
+// A write that fails part-way (here a file-size limit; a full disk alike) is
+// reported, whether it shows while writing (a long file) or only when the
+// buffered rest is flushed at the end (a short one).
+TEST_P(FullDisk, ReportsTheFailedWriteAndLeavesNothing)
+{
+    writeAudio(file("in.wav"), {testSignal(GetParam())});
+    writeBytes(file("out.wav"), {'o', 'l', 'd'});
+    const auto errorsPath = file("errors.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::filesystem::current_path(directory);
+        const rlimit limit{100000, 100000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN); // writes beyond the limit fail instead of killing
+        const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errors, 2);
+        execl(DUALFILTER_RENDER_PATH, DUALFILTER_RENDER_PATH, "-q", "in.wav", "out.wav", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    const auto bytes = readBytes(errorsPath);
+    const std::string errors(bytes.begin(), bytes.end());
+    EXPECT_EQ(errors.rfind("dualfilter-render: cannot ", 0), 0u) << errors;
+    EXPECT_NE(errors.find("out.wav"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    std::filesystem::remove(errorsPath);
+    EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"in.wav", "out.wav"}));
+    EXPECT_EQ(readBytes(file("out.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputSizes, FullDisk, ::testing::Values(2 * 44100, 22050));
 
 } // namespace

@@ -17,9 +17,10 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::pa
         return nullptr;
     }
     SF_INFO info{};
-    SoundFileHandle file = openSoundFile(path, SFM_READ, info);
+    SoundFile::OpenError openError;
+    auto file = SoundFile::open(path, SFM_READ, info, openError);
     if (!file) {
-        switch (sf_error(nullptr)) {
+        switch (openError.code) {
         case SF_ERR_UNRECOGNISED_FORMAT:
             failure = {ExitCode::inputUnsupported, name + ": not an audio format the renderer reads"};
             break;
@@ -27,7 +28,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::pa
             failure = {ExitCode::inputUnsupported, name + ": unsupported sample encoding"};
             break;
         default:
-            failure = {ExitCode::inputUnreadable, name + ": cannot read: " + sf_strerror(nullptr)};
+            failure = {ExitCode::inputUnreadable, name + ": cannot read: " + openError.message};
             break;
         }
         return nullptr;
@@ -70,7 +71,7 @@ bool AudioFileReader::fillChunk()
     // A mono chunk is read into the second half and spread over both channels
     // from the front: each frame is read before its place is written.
     float* target = info.channels == 2 ? chunk.data() : chunk.data() + kChunkFrames;
-    const sf_count_t got = sf_readf_float(file.get(), target, wanted);
+    const sf_count_t got = sf_readf_float(file->get(), target, wanted);
     if (info.channels == 1)
         for (sf_count_t i = 0; i < got; ++i)
             chunk[2 * static_cast<size_t>(i)] = chunk[2 * static_cast<size_t>(i) + 1] = target[i];
@@ -80,6 +81,6 @@ bool AudioFileReader::fillChunk()
     if (got < wanted)
         readFailure = Failure{ExitCode::inputUnreadable, path.string() + ": read error after " +
                                                              std::to_string(framesFromFile) + " frames: " +
-                                                             sf_strerror(file.get())};
+                                                             file->error()};
     return got > 0;
 }

@@ -27,12 +27,12 @@ public:
 private:
     bool fillChunk();
 
-    AudioFileReader(SoundFileHandle file, const SF_INFO& info, std::filesystem::path path)
+    AudioFileReader(std::unique_ptr<SoundFile> file, const SF_INFO& info, std::filesystem::path path)
         : file(std::move(file)), info(info), path(std::move(path))
     {
     }
 
-    SoundFileHandle file;
+    std::unique_ptr<SoundFile> file;
     SF_INFO info;
     std::filesystem::path path;
     int64_t framesFromFile = 0;

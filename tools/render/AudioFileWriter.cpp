@@ -12,28 +12,29 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::filesystem::
         failure = {ExitCode::usage, format.describe() + " cannot hold " + std::to_string(sampleRate) + " Hz audio"};
         return nullptr;
     }
-    SoundFileHandle file = openSoundFile(path, SFM_WRITE, info);
+    SoundFile::OpenError error;
+    auto file = SoundFile::open(path, SFM_WRITE, info, error);
     if (!file) {
-        failure = {ExitCode::outputUnwritable, "cannot write " + displayName + ": " + sf_strerror(nullptr)};
+        failure = {ExitCode::outputUnwritable, "cannot write " + displayName + ": " + error.message};
         return nullptr;
     }
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf_command(file->get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     return std::unique_ptr<AudioFileWriter>(new AudioFileWriter(std::move(file), displayName));
 }
 
 bool AudioFileWriter::write(const float* interleaved, int32_t frames, Failure& failure)
 {
-    if (sf_writef_float(file.get(), interleaved, frames) == frames)
+    if (sf_writef_float(file->get(), interleaved, frames) == frames)
         return true;
-    failure = {ExitCode::outputUnwritable, "cannot write " + name + ": " + sf_strerror(file.get())};
+    failure = {ExitCode::outputUnwritable, "cannot write " + name + ": " + file->error()};
     return false;
 }
 
 bool AudioFileWriter::close(Failure& failure)
 {
-    const int error = sf_close(file.release());
-    if (error == 0)
+    const std::string error = file->close();
+    if (error.empty())
         return true;
-    failure = {ExitCode::outputUnwritable, "cannot finish " + name + ": " + sf_error_number(error)};
+    failure = {ExitCode::outputUnwritable, "cannot finish " + name + ": " + error};
     return false;
 }

@@ -20,8 +20,8 @@ public:
     bool close(Failure& failure);
 
 private:
-    AudioFileWriter(SoundFileHandle file, std::string name) : file(std::move(file)), name(std::move(name)) {}
+    AudioFileWriter(std::unique_ptr<SoundFile> file, std::string name) : file(std::move(file)), name(std::move(name)) {}
 
-    SoundFileHandle file;
+    std::unique_ptr<SoundFile> file;
     std::string name;
 };
