@@ -1,6 +1,7 @@
 #include "DualFilterEngine.h"
 
 #include "Denormal.h"
+#include "FilterPair.h"
 #include "ScopedDenormalsOff.h"
 #include "Sentinels.h"
 
@@ -45,16 +46,13 @@ float envDepth(float amount)
     return 4.0f * m * std::fabs(m);
 }
 
-float shape(float x, float s)
+Stereo shape(Stereo x, float s)
 {
-    if (x > 1.0f)
-        return 1.0f;
-    if (x < -1.0f)
-        return -1.0f;
-    return x * (s + (1.5f - 0.5f * (x * x)) * (1.0f - s));
+    const Stereo one = Stereo{} + 1.0f;
+    return select(x > 1.0f, one, select(x < -1.0f, -one, x * (s + (1.5f - 0.5f * (x * x)) * (1.0f - s))));
 }
 
-float softClip(float x)
+Stereo softClip(Stereo x)
 {
     return x - x * x * x * kOneSixth;
 }
@@ -135,6 +133,8 @@ DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
     settings.follows2 = !isNeutralAmount(envAmount2);
     settings.modulated1 = !isNeutralAmount(lfoAmount1) || settings.follows1;
     settings.modulated2 = !isNeutralAmount(lfoAmount2) || settings.follows2;
+    settings.stillLfo1 = settings.modulated1 && !settings.follows1 && lfos[0].isStopped();
+    settings.stillLfo2 = settings.modulated2 && !settings.follows2 && lfos[1].isStopped();
     settings.envDepth1 = envDepth(envAmount1);
     settings.envDepth2 = envDepth(envAmount2);
     settings.peakHold1 = values.get(kEnvFollowType) == 0.0f;
@@ -162,34 +162,29 @@ float DualFilterEngine::gainTarget(float gain, bool freeEnvOn, float freeEnvGain
     return target;
 }
 
-float DualFilterEngine::runUnit(int unit, float& left, float& right, float& gainSmooth, float gainTarget)
+float DualFilterEngine::runUnit(FilterPair& unit, Stereo& samples, float& gainSmooth, float gainTarget)
 {
-    Filter::tickPair(filters[2 * unit], filters[2 * unit + 1], left, right);
+    samples = unit.tick(samples);
     gainSmooth = glide(gainSmooth, gainTarget);
-    left *= gainSmooth;
-    right *= gainSmooth;
-    return std::fabs(left);
+    samples *= gainSmooth;
+    return std::fabs(samples[0]);
 }
 
-void DualFilterEngine::driveStage(FrameState& frame, const BlockSettings& settings, float& left, float& right)
+void DualFilterEngine::driveStage(FrameState& frame, const BlockSettings& settings, Stereo& samples)
 {
     const float drive = settings.drive;
     if (isUnitySentinel(drive))
         return;
-    const float s = settings.shape;
-    left *= drive * 20.0f;
-    right *= drive * 20.0f;
+    samples *= drive * 20.0f;
     float& driveSmooth = frame[SmoothedValue::drive];
     driveSmooth = glide(driveSmooth, drive);
     const float divisor = 20.0f * driveSmooth;
     // A drive of 0 lets the smoothed drive decay to 0: its output is silence, not 0/0.
     if (divisor == 0.0f) {
-        left = 0.0f;
-        right = 0.0f;
+        samples = Stereo{};
         return;
     }
-    left = shape(left, s) / divisor;
-    right = shape(right, s) / divisor;
+    samples = shape(samples, settings.shape) / divisor;
 }
 
 void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& settings, float levelIn, float level1)
@@ -208,11 +203,15 @@ void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& sett
     follower2.follow(x2, settings.peakHold2);
 }
 
-void DualFilterEngine::modulateUnit(FrameState& frame, int unit, bool modulated, float envDepth, float cutoffStep,
-                                    float resoStep, int32_t quarter, bool resetsCounter)
+void DualFilterEngine::modulateUnit(FrameState& frame, int unit, bool modulated, bool stillLfo, float envDepth,
+                                    float cutoffStep, float resoStep, int32_t quarter, bool resetsCounter,
+                                    int32_t& skippedTicks)
 {
-    if (!modulated && frame.stepCounter < quarter)
+    if (!modulated && frame.stepCounter < quarter) {
+        if (stillLfo)
+            ++skippedTicks;
         return;
+    }
     float& cutoffSmooth = frame[unit == 0 ? SmoothedValue::cutoff1 : SmoothedValue::cutoff2];
     float& resoSmooth = frame[unit == 0 ? SmoothedValue::reso1 : SmoothedValue::reso2];
     if (frame.stepCounter >= quarter) {
@@ -232,15 +231,22 @@ void DualFilterEngine::modulateUnit(FrameState& frame, int unit, bool modulated,
         right.copyDesignFrom(left);
 }
 
-void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps)
+void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps,
+                                        bool firstFrame, int32_t (&skippedTicks)[2])
 {
     ++frame.stepCounter;
-    if (settings.on1 || (settings.on2 && settings.parallel))
-        modulateUnit(frame, 0, settings.modulated1, settings.envDepth1, steps.cutoff1, steps.reso1, steps.quarter,
-                     !settings.on2);
-    if (settings.on2)
-        modulateUnit(frame, 1, settings.modulated2, settings.envDepth2, steps.cutoff2, steps.reso2, steps.quarter,
-                     true);
+    // A still LFO's unit is checked at the first frame, for what changed
+    // since the last block (its depth, the LFO's stop), then left alone.
+    if (settings.on1 || (settings.on2 && settings.parallel)) {
+        const bool everyFrame = settings.modulated1 && (firstFrame || !settings.stillLfo1);
+        modulateUnit(frame, 0, everyFrame, settings.stillLfo1, settings.envDepth1, steps.cutoff1, steps.reso1,
+                     steps.quarter, !settings.on2, skippedTicks[0]);
+    }
+    if (settings.on2) {
+        const bool everyFrame = settings.modulated2 && (firstFrame || !settings.stillLfo2);
+        modulateUnit(frame, 1, everyFrame, settings.stillLfo2, settings.envDepth2, steps.cutoff2, steps.reso2,
+                     steps.quarter, true, skippedTicks[1]);
+    }
 }
 
 // Flattened: with every helper and tick inlined, the frame state stays in
@@ -266,80 +272,62 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     float& volSmooth = frame[SmoothedValue::vol];
     const float* inLeft = inputs[0];
     const float* inRight = inputs[1];
-    float* __restrict outLeft = outputs[0];
-    float* __restrict outRight = outputs[1];
+    float* outLeft = outputs[0];
+    float* outRight = outputs[1];
     float level1 = 0.0f;
     float level2 = 0.0f;
+    FilterPair unit1(filters[0], filters[1]);
+    FilterPair unit2(filters[2], filters[3]);
+    int32_t skippedTicks[2] = {0, 0};
 
     for (int32_t i = 0; i < sampleFrames; ++i) {
-        float inL = inLeft[i];
-        float inR = inRight[i];
-        if (i == 0) {
-            inL = flushDenormal(inL);
-            inR = flushDenormal(inR);
-        }
-        const float keptL = replacing ? 0.0f : outLeft[i];
-        const float keptR = replacing ? 0.0f : outRight[i];
-        const float levelIn = std::fabs(inL);
-        float outL = inL;
-        float outR = inR;
+        Stereo in = stereo(inLeft[i], inRight[i]);
+        if (i == 0)
+            in = flushDenormal(in);
+        const Stereo kept = replacing ? Stereo{} : stereo(outLeft[i], outRight[i]);
+        const float levelIn = std::fabs(in[0]);
+        Stereo out = in;
 
         if (!settings.parallel) {
             if (settings.on1)
-                level1 = runUnit(0, outL, outR, gainSmooth1, target1);
-            driveStage(frame, settings, outL, outR);
+                level1 = runUnit(unit1, out, gainSmooth1, target1);
+            driveStage(frame, settings, out);
             if (settings.on2)
-                level2 = runUnit(1, outL, outR, gainSmooth2, target2);
+                level2 = runUnit(unit2, out, gainSmooth2, target2);
         } else {
             // Unit 1 runs even while off, so its filters keep following the input.
-            float unit1L = inL;
-            float unit1R = inR;
-            level1 = runUnit(0, unit1L, unit1R, gainSmooth1, target1);
-            if (settings.on1) {
-                outL = unit1L;
-                outR = unit1R;
-            }
+            Stereo unit1Out = in;
+            level1 = runUnit(unit1, unit1Out, gainSmooth1, target1);
+            if (settings.on1)
+                out = unit1Out;
             if (settings.on2) {
-                float unit2L = inL;
-                float unit2R = inR;
-                level2 = runUnit(1, unit2L, unit2R, gainSmooth2, target2);
-                if (settings.on1) {
-                    outL = (unit2L + outL) * 0.5f;
-                    outR = (unit2R + outR) * 0.5f;
-                } else {
-                    outL = unit2L;
-                    outR = unit2R;
-                }
+                Stereo unit2Out = in;
+                level2 = runUnit(unit2, unit2Out, gainSmooth2, target2);
+                out = settings.on1 ? (unit2Out + out) * 0.5f : unit2Out;
             }
-            driveStage(frame, settings, outL, outR);
+            driveStage(frame, settings, out);
         }
 
         volSmooth = glide(volSmooth, settings.vol);
-        const float volume = volSmooth * volSmooth * 10.0f;
-        outL *= volume;
-        outR *= volume;
+        out *= volSmooth * volSmooth * 10.0f;
 
-        frame.meters[static_cast<size_t>(MeterId::unit1)].update(level1);
-        frame.meters[static_cast<size_t>(MeterId::unit2)].update(level2);
-        frame.meters[static_cast<size_t>(MeterId::input)].update(levelIn);
-        frame.meters[static_cast<size_t>(MeterId::output)].update(std::fabs(outL));
+        frame.meters.update(FloatLanes{level1, level2, levelIn, std::fabs(out[0])});
 
         followLevels(frame, settings, levelIn, level1);
-        updateModulation(frame, settings, steps);
+        updateModulation(frame, settings, steps, i == 0, skippedTicks);
 
-        outL = softClip(outL);
-        outR = softClip(outR);
-        frame.limiter.apply(outL, outR);
+        out = softClip(out);
+        frame.limiter.apply(out);
 
-        if (!replacing) {
-            outL += keptL;
-            outR += keptR;
-        }
-        outLeft[i] = outL;
-        outRight[i] = outR;
+        if (!replacing)
+            out += kept;
+        outLeft[i] = out[0];
+        outRight[i] = out[1];
     }
 
     frameState = frame;
-    for (size_t m = 0; m < frameState.meters.size(); ++m)
-        meterDisplays[m].store(frameState.meters[m].display, std::memory_order_relaxed);
+    for (int unit = 0; unit < 2; ++unit)
+        lfos[unit].skipWhileStopped(skippedTicks[unit]);
+    for (size_t m = 0; m < meterDisplays.size(); ++m)
+        meterDisplays[m].store(frameState.meters.display[m], std::memory_order_relaxed);
 }

@@ -7,6 +7,7 @@
 #include "EngineCommand.h"
 #include "EnvelopeFollower.h"
 #include "Filter.h"
+#include "Stereo.h"
 #include "LevelMeter.h"
 #include "Lfo.h"
 #include "OutputLimiter.h"
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <atomic>
+
+class FilterPair;
 
 enum class MeterId { unit1, unit2, input, output };
 
@@ -52,6 +55,10 @@ private:
         // Per unit: whether its LFO or follower moves the cutoff, whether
         // its follower runs, and the follower's depth 4·m·|m|, m = 2·amount − 1.
         bool modulated1, modulated2, follows1, follows2;
+        // Per unit: modulated only by a stopped LFO. Its design inputs then
+        // hold still after the block's first frame, but for the glide
+        // steps, and the frames in between only count LFO ticks.
+        bool stillLfo1, stillLfo2;
         float envDepth1, envDepth2;
         bool peakHold1, peakHold2, follower2TracksUnit1;
     };
@@ -62,7 +69,7 @@ private:
     struct FrameState {
         std::array<float, 8> smoothed{}; // indexed by SmoothedValue
         std::array<EnvelopeFollower, 2> followers;
-        std::array<LevelMeter, 4> meters; // indexed by MeterId
+        LevelMeters meters;
         OutputLimiter limiter;
         int32_t stepCounter = 0;
 
@@ -79,14 +86,17 @@ private:
 
     BlockSettings readSettings() const;
     BlockSteps beginBlock(int32_t sampleFrames) const;
-    void updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps);
-    void modulateUnit(FrameState& frame, int unit, bool modulated, float envDepth, float cutoffStep, float resoStep,
-                      int32_t quarter, bool resetsCounter);
+    // The per-frame modulation step; `skippedTicks` counts, per unit, the
+    // ticks a still LFO owes for the frames it was not read.
+    void updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps, bool firstFrame,
+                          int32_t (&skippedTicks)[2]);
+    void modulateUnit(FrameState& frame, int unit, bool modulated, bool stillLfo, float envDepth, float cutoffStep,
+                      float resoStep, int32_t quarter, bool resetsCounter, int32_t& skippedTicks);
     static float gainTarget(float gain, bool freeEnvOn, float freeEnvGain);
     // One unit on both channels, in place: its filters, then its smoothed
     // gain. Answers the unit's level, that of its left output.
-    float runUnit(int unit, float& left, float& right, float& gainSmooth, float gainTarget);
-    static void driveStage(FrameState& frame, const BlockSettings& settings, float& left, float& right);
+    static float runUnit(FilterPair& unit, Stereo& samples, float& gainSmooth, float gainTarget);
+    static void driveStage(FrameState& frame, const BlockSettings& settings, Stereo& samples);
     static void followLevels(FrameState& frame, const BlockSettings& settings, float levelIn, float level1);
 
     const WorkingValues& values;

@@ -12,6 +12,7 @@
 
 #include "Denormal.h"
 #include "FilterType.h"
+#include "Stereo.h"
 
 #include <array>
 #include <bit>
@@ -62,9 +63,6 @@ public:
     // infinite input does not leave the filter stuck.
     float tick(float x);
 
-    // One sample on each channel of a unit, as tick does. The two filters
-    // of a unit share their type, so one dispatch on it serves both.
-    static void tickPair(Filter& left, Filter& right, float& l, float& r);
 
     float getSampleRate() const { return sampleRate; }
     float getLfoValue() const { return lfoValue; }
@@ -76,6 +74,12 @@ public:
     const std::array<float, kNumStates>& getState() const { return state; }
 
 private:
+    friend class FilterPair;
+
+    using Coefficients = std::array<float, kNumCoefficients>;
+    template <typename Sample>
+    using States = std::array<Sample, kNumStates>;
+
     // Coefficient and state slots of the biquads.
     enum BiquadCoefficient { kA0, kA1, kA2, kB0, kB1, kB2 };
     enum BiquadState { kX1, kX2, kY1, kY2 };
@@ -94,30 +98,23 @@ private:
     void designResoLowPass(float e, float r);
     void designStateVariable(float e, float r);
 
-    // x beyond +-1 becomes +-replacement: the ladders' input limit.
-    static float limit(float x, float replacement)
-    {
-        if (x > 1.0f)
-            return replacement;
-        if (x < -1.0f)
-            return -replacement;
-        return x;
-    }
-    // Flushes the inputs, then runs each filter's algorithm (all of the
-    // same type) on its own sample, in place.
-    template <size_t N>
-    static void tickEach(Filter* const (&filters)[N], float (&samples)[N]);
-    // Runs tick function `Step` on each filter and clears the state of any
-    // whose result is not finite.
-    template <auto Step, size_t N>
-    static void runEach(Filter* const (&filters)[N], float (&samples)[N]);
-
-    float tickBiquad(float x);
-    float tickMoog1(float x);
-    float tickMoog2(float x);
-    float tickMoog3(float x);
-    float tickResoLowPass(float x);
-    float tickStateVariable(float x);
+    // The algorithms, written once for a plain float and for a Stereo pair
+    // of samples sharing one design: each step is lane-wise, so a pair gives
+    // each channel exactly the bits of its own tick.
+    template <typename Sample>
+    static Sample tickWith(int type, const Coefficients& coef, States<Sample>& state, Sample x);
+    template <typename Sample>
+    static Sample tickBiquad(const Coefficients& coef, States<Sample>& state, Sample x);
+    template <typename Sample>
+    static Sample tickMoog1(const Coefficients& coef, States<Sample>& state, Sample x);
+    template <typename Sample>
+    static Sample tickMoog2(const Coefficients& coef, States<Sample>& state, Sample x);
+    template <typename Sample>
+    static Sample tickMoog3(int type, const Coefficients& coef, States<Sample>& state, Sample x);
+    template <typename Sample>
+    static Sample tickResoLowPass(const Coefficients& coef, States<Sample>& state, Sample x);
+    template <typename Sample>
+    static Sample tickStateVariable(int type, const Coefficients& coef, States<Sample>& state, Sample x);
 
     float sampleRate;
     float sampleTime;
@@ -126,8 +123,8 @@ private:
     int type;
     float cutoff;
     float resonance;
-    std::array<float, kNumCoefficients> coef;
-    std::array<float, kNumStates> state;
+    Coefficients coef;
+    States<float> state;
 
     // The inputs of the current coefficients; type and sample-rate changes
     // clear designCurrent.
@@ -142,80 +139,72 @@ private:
 
 inline float Filter::tick(float x)
 {
-    Filter* const filters[1] = {this};
-    float samples[1] = {x};
-    tickEach(filters, samples);
-    return samples[0];
+    return tickWith(type, coef, state, x);
 }
 
-inline void Filter::tickPair(Filter& left, Filter& right, float& l, float& r)
+namespace filter_detail {
+
+// x beyond +-1 becomes +-replacement: the ladders' input limit.
+inline float limit(float x, float replacement)
 {
-    if (left.type != right.type) {
-        l = left.tick(l);
-        r = right.tick(r);
-        return;
-    }
-    Filter* const filters[2] = {&left, &right};
-    float samples[2] = {l, r};
-    tickEach(filters, samples);
-    l = samples[0];
-    r = samples[1];
+    if (x > 1.0f)
+        return replacement;
+    if (x < -1.0f)
+        return -replacement;
+    return x;
 }
 
-template <size_t N>
-inline void Filter::tickEach(Filter* const (&filters)[N], float (&samples)[N])
+inline Stereo limit(Stereo x, float replacement)
 {
-    for (float& x : samples)
-        x = flushDenormal(x);
-    switch (filters[0]->type) {
+    return select(x > 1.0f, Stereo{} + replacement, select(x < -1.0f, Stereo{} - replacement, x));
+}
+
+} // namespace filter_detail
+
+template <typename Sample>
+inline Sample Filter::tickWith(int type, const Coefficients& coef, States<Sample>& state, Sample x)
+{
+    x = flushDenormal(x);
+    Sample y;
+    switch (type) {
     case kRbjLp:
     case kBiquLp:
     case kBiquHp:
     case kZoelLp:
     case kRbjBp:
-    case kRbjHp: runEach<&Filter::tickBiquad>(filters, samples); break;
-    case kMoogLp1: runEach<&Filter::tickMoog1>(filters, samples); break;
-    case kMoogLp2: runEach<&Filter::tickMoog2>(filters, samples); break;
+    case kRbjHp: y = tickBiquad(coef, state, x); break;
+    case kMoogLp1: y = tickMoog1(coef, state, x); break;
+    case kMoogLp2: y = tickMoog2(coef, state, x); break;
     case kMoogLp3:
     case kMoogBp3:
-    case kMoogHp3: runEach<&Filter::tickMoog3>(filters, samples); break;
-    case kResoLp: runEach<&Filter::tickResoLowPass>(filters, samples); break;
+    case kMoogHp3: y = tickMoog3(type, coef, state, x); break;
+    case kResoLp: y = tickResoLowPass(coef, state, x); break;
     case kStvLp:
     case kStvBp:
-    case kStvHp: runEach<&Filter::tickStateVariable>(filters, samples); break;
-    default:
-        for (float& x : samples)
-            x = 0.0f;
+    case kStvHp: y = tickStateVariable(type, coef, state, x); break;
+    default: return Sample{};
     }
-}
-
-template <auto Step, size_t N>
-inline void Filter::runEach(Filter* const (&filters)[N], float (&samples)[N])
-{
-    for (size_t i = 0; i < N; ++i) {
-        Filter& filter = *filters[i];
-        const float y = (filter.*Step)(samples[i]);
-        if (std::isfinite(y)) {
-            samples[i] = y;
-        } else {
-            filter.state.fill(0.0f);
-            samples[i] = 0.0f;
-        }
-    }
+    const auto finite = isFinite(y);
+    if (allOf(finite))
+        return y;
+    for (Sample& value : state)
+        value = select(finite, value, Sample{});
+    return select(finite, y, Sample{});
 }
 
 // Direct form I, dividing by a0 at every sample. The memory holds flushed
 // values (x was flushed on entry, x1 and y1 when they were stored), so only
 // the new output needs flushing.
-inline float Filter::tickBiquad(float x)
+template <typename Sample>
+inline Sample Filter::tickBiquad(const Coefficients& coef, States<Sample>& state, Sample x)
 {
     if (coef[kA0] == 0.0f) // not designed yet
-        return 0.0f;
-    const float x1 = state[kX1];
-    const float x2 = state[kX2];
-    const float y1 = state[kY1];
-    const float y2 = state[kY2];
-    const float y = (coef[kB0] * x + coef[kB1] * x1 + coef[kB2] * x2 - coef[kA1] * y1 - coef[kA2] * y2) / coef[kA0];
+        return Sample{};
+    const Sample x1 = state[kX1];
+    const Sample x2 = state[kX2];
+    const Sample y1 = state[kY1];
+    const Sample y2 = state[kY2];
+    const Sample y = (coef[kB0] * x + coef[kB1] * x1 + coef[kB2] * x2 - coef[kA1] * y1 - coef[kA2] * y2) / coef[kA0];
     state[kX2] = x1;
     state[kX1] = x;
     state[kY2] = y1;
@@ -224,41 +213,43 @@ inline float Filter::tickBiquad(float x)
 }
 
 // Four one-pole stages, each adding 0.3 of its previous input.
-inline float Filter::tickMoog1(float x)
+template <typename Sample>
+inline Sample Filter::tickMoog1(const Coefficients& coef, States<Sample>& state, Sample x)
 {
     const float f = coef[0];
     const float fb = coef[1];
     const float p = coef[2];
-    const float s0 = flushDenormal(state[0]);
-    const float s1 = flushDenormal(state[1]);
-    const float s2 = flushDenormal(state[2]);
-    const float s3 = flushDenormal(state[3]);
-    const float s4 = flushDenormal(state[4]);
-    const float in = (x - fb * s4) * p;
-    const float o1 = static_cast<float>(in + 0.3 * s0 + (1.0f - f) * s1);
-    const float o2 = static_cast<float>(o1 + 0.3 * s1 + (1.0f - f) * s2);
-    const float o3 = static_cast<float>(o2 + 0.3 * s2 + (1.0f - f) * s3);
-    const float o4 = static_cast<float>(o3 + 0.3 * s3 + (1.0f - f) * s4);
+    const Sample s0 = flushDenormal(state[0]);
+    const Sample s1 = flushDenormal(state[1]);
+    const Sample s2 = flushDenormal(state[2]);
+    const Sample s3 = flushDenormal(state[3]);
+    const Sample s4 = flushDenormal(state[4]);
+    const Sample in = (x - fb * s4) * p;
+    const Sample o1 = narrow(widen(in) + 0.3 * widen(s0) + widen((1.0f - f) * s1));
+    const Sample o2 = narrow(widen(o1) + 0.3 * widen(s1) + widen((1.0f - f) * s2));
+    const Sample o3 = narrow(widen(o2) + 0.3 * widen(s2) + widen((1.0f - f) * s3));
+    const Sample o4 = narrow(widen(o3) + 0.3 * widen(s3) + widen((1.0f - f) * s4));
     state = {in, o1, o2, o3, o4};
     return o4;
 }
 
 // Four bilinear stages with inverted feedback and a cubic clipper.
-inline float Filter::tickMoog2(float x)
+template <typename Sample>
+inline Sample Filter::tickMoog2(const Coefficients& coef, States<Sample>& state, Sample x)
 {
     const float kk = coef[0];
     const float p = coef[1];
     const float fbk = coef[2];
-    const float s0 = flushDenormal(state[0]);
-    const float y1 = flushDenormal(state[1]);
-    const float y2 = flushDenormal(state[2]);
-    const float y3 = flushDenormal(state[3]);
-    const float y4 = flushDenormal(state[4]);
-    const float in = limit(x, 0.99f) - fbk * y4;
-    const float w1 = (in + s0) * p - kk * y1;
-    const float w2 = (w1 + y1) * p - kk * y2;
-    const float w3 = (w2 + y2) * p - kk * y3;
-    float w4 = (w3 + y3) * p - kk * y4;
+    const Sample s0 = flushDenormal(state[0]);
+    const Sample y1 = flushDenormal(state[1]);
+    const Sample y2 = flushDenormal(state[2]);
+    const Sample y3 = flushDenormal(state[3]);
+    const Sample y4 = flushDenormal(state[4]);
+    const Sample in = filter_detail::limit(x, 0.99f) - fbk * y4;
+    const Sample w1 = (in + s0) * p - kk * y1;
+    const Sample w2 = (w1 + y1) * p - kk * y2;
+    const Sample w3 = (w2 + y2) * p - kk * y3;
+    Sample w4 = (w3 + y3) * p - kk * y4;
     w4 = w4 - w4 * w4 * w4 * 0.16666667f;
     state = {in, w1, w2, w3, w4};
     return w4;
@@ -266,21 +257,22 @@ inline float Filter::tickMoog2(float x)
 
 // One ladder read at three points. The third stage's memory takes the second
 // stage's output, not its own.
-inline float Filter::tickMoog3(float x)
+template <typename Sample>
+inline Sample Filter::tickMoog3(int type, const Coefficients& coef, States<Sample>& state, Sample x)
 {
     const float p = coef[0];
     const float f = coef[1];
     const float fb = coef[2];
-    const float b0 = flushDenormal(state[0]);
-    const float b1 = flushDenormal(state[1]);
-    const float b2 = flushDenormal(state[2]);
-    const float b3 = flushDenormal(state[3]);
-    const float b4 = flushDenormal(state[4]);
-    const float in = limit(x, 0.95f) - fb * b4;
-    const float w1 = (in + b0) * p - b1 * f;
-    const float w2 = (w1 + b1) * p - b2 * f;
-    const float w3 = (w2 + b2) * p - b3 * f;
-    float w4 = (w3 + b3) * p - b4 * f;
+    const Sample b0 = flushDenormal(state[0]);
+    const Sample b1 = flushDenormal(state[1]);
+    const Sample b2 = flushDenormal(state[2]);
+    const Sample b3 = flushDenormal(state[3]);
+    const Sample b4 = flushDenormal(state[4]);
+    const Sample in = filter_detail::limit(x, 0.95f) - fb * b4;
+    const Sample w1 = (in + b0) * p - b1 * f;
+    const Sample w2 = (w1 + b1) * p - b2 * f;
+    const Sample w3 = (w2 + b2) * p - b3 * f;
+    Sample w4 = (w3 + b3) * p - b4 * f;
     w4 = w4 - w4 * w4 * w4 * 0.166667f;
     state = {in, w1, w2, w2, w4};
     if (type == kMoogBp3)
@@ -290,12 +282,13 @@ inline float Filter::tickMoog3(float x)
     return w4;
 }
 
-inline float Filter::tickResoLowPass(float x)
+template <typename Sample>
+inline Sample Filter::tickResoLowPass(const Coefficients& coef, States<Sample>& state, Sample x)
 {
     const float f = coef[0];
     const float fb = coef[1];
-    float b0 = flushDenormal(state[0]);
-    float b1 = flushDenormal(state[1]);
+    Sample b0 = flushDenormal(state[0]);
+    Sample b1 = flushDenormal(state[1]);
     b0 = b0 + f * (x - b0 + fb * (b0 - b1));
     b1 = b1 + f * (b0 - b1);
     state[0] = b0;
@@ -305,17 +298,18 @@ inline float Filter::tickResoLowPass(float x)
 
 // One update per sample; the cubic term on the band state bounds the output
 // when the damping q turns slightly negative at full resonance.
-inline float Filter::tickStateVariable(float x)
+template <typename Sample>
+inline Sample Filter::tickStateVariable(int type, const Coefficients& coef, States<Sample>& state, Sample x)
 {
     const float q = coef[0];
     const float f = coef[1];
-    const float xs = static_cast<float>(x * std::sqrt(q * 0.5 + 0.01));
-    const float low = flushDenormal(state[0]);
-    float band = flushDenormal(state[1]);
-    band = static_cast<float>(band - 0.001 * (band * band * band));
-    const float high = xs - low - q * band;
+    const Sample xs = narrow(widen(x) * std::sqrt(q * 0.5 + 0.01));
+    const Sample low = flushDenormal(state[0]);
+    Sample band = flushDenormal(state[1]);
+    band = narrow(widen(band) - 0.001 * widen(band * band * band));
+    const Sample high = xs - low - q * band;
     band = band + f * high;
-    const float newLow = low + f * band;
+    const Sample newLow = low + f * band;
     state[0] = newLow;
     state[1] = band;
     state[2] = high;

@@ -1,25 +1,26 @@
 // A peak meter for the editor: a held, decaying peak and the value shown.
+// Level is a float for one meter, or FloatLanes for four side by side, each
+// lane exactly a meter of its own.
 #pragma once
 
-#include <cmath>
+#include "Stereo.h"
 
-struct LevelMeter {
-    float peak = 0.0f;
+template <typename Level>
+struct PeakMeter {
+    Level peak{};
     // Square root of the last peak, falling linearly; no lower bound (the
     // editor limits what it draws).
-    float display = 0.0f;
+    Level display{};
 
     // One step with level v (0 and up); levels above 1, and NaN, count as 1.
-    void update(float v)
+    void update(Level v)
     {
-        if (!(v <= 1.0f))
-            v = 1.0f;
-        if (v > peak) {
-            peak = v;
-            display = std::sqrt(v);
-        } else {
-            display -= 0.00001875f;
-            peak *= 0.99995f;
-        }
+        v = select(v <= 1.0f, v, Level{} + 1.0f);
+        const auto rising = v > peak;
+        peak = select(rising, v, peak * 0.99995f);
+        display = select(rising, squareRoot(v), display - 0.00001875f);
     }
 };
+
+using LevelMeter = PeakMeter<float>;
+using LevelMeters = PeakMeter<FloatLanes>; // lanes indexed by MeterId

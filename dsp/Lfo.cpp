@@ -1,5 +1,7 @@
 #include "Lfo.h"
 
+#include <algorithm>
+
 #include "DetMath.h"
 
 #include <cmath>
@@ -54,6 +56,15 @@ void Lfo::setPeriod(float p)
     }
     tableStep = 65536.0f / p;
     phase = old != 0.0f ? phase / old * p : 0.0f;
+}
+
+void Lfo::skipWhileStopped(int32_t ticks)
+{
+    // A stopped LFO's phase starts at 0 and only ever counts whole samples,
+    // so the sum is exact below 2^24, and any sum beyond it stops there.
+    constexpr float kLastCount = 16777216.0f;
+    if (ticks > 0)
+        phase = std::min(phase + static_cast<float>(ticks), kLastCount);
 }
 
 void Lfo::setShape(int s) { shape = s; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 class Lfo {
 public:
@@ -23,6 +24,12 @@ public:
 
     // Advances one sample and returns the waveform there.
     float tick();
+
+    // A period of 0: every tick reads the waveform at index 0.
+    bool isStopped() const { return period == 0.0f; }
+    // What `ticks` ticks of a stopped LFO do: the phase counts them, up to
+    // 2^24, beyond which adding 1 no longer changes a float.
+    void skipWhileStopped(int32_t ticks);
 
     float getPeriod() const { return period; }
     float getTableStep() const { return tableStep; }

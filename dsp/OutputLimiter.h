@@ -2,6 +2,8 @@
 // reciprocal of the level looked up in a table instead of divided.
 #pragma once
 
+#include "Stereo.h"
+
 #include <cmath>
 
 class OutputLimiter {
@@ -19,6 +21,11 @@ public:
     {
         left *= updateGain(left, gainLeft);
         right *= updateGain(right, gainRight);
+    }
+    void apply(Stereo& samples)
+    {
+        samples[0] *= updateGain(samples[0], gainLeft);
+        samples[1] *= updateGain(samples[1], gainRight);
     }
 
     double getReleaseCoef() const { return releaseCoef; }

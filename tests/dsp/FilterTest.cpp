@@ -1,4 +1,5 @@
 #include "Filter.h"
+#include "FilterPair.h"
 #include "FilterType.h"
 
 #include <gtest/gtest.h>
@@ -368,29 +369,34 @@ TEST(Filter, CopiedDesignGivesTheSameOutput)
     }
 }
 
-// A unit's pair tick gives each channel the bits of its own tick, a
-// non-finite sample clearing only its channel; filters of different types
-// (which a unit never has) tick alone.
-TEST(Filter, PairTickMatchesSingleTicks)
+// A pair gives each channel the bits of its own filter's tick, also while
+// the design changes under it; a non-finite sample clears only its channel,
+// and the memory goes back to the filters when the pair ends.
+TEST(FilterPair, MatchesEachChannelsOwnTicks)
 {
     for (int type = 0; type < kNumFilterTypes; ++type) {
-        for (const int rightType : {type, (type + 1) % kNumFilterTypes}) {
-            Filter left = designed(type, 0.3f, 0.7f);
-            Filter right = designed(rightType, 0.3f, 0.7f);
-            Filter singleLeft = left;
-            Filter singleRight = right;
+        Filter left = designed(type, 0.3f, 0.7f);
+        Filter right = left;
+        Filter singleLeft = left;
+        Filter singleRight = left;
+        {
+            FilterPair pair(left, right);
             for (int i = 0; i < 300; ++i) {
-                float l = (i % 5) * 0.2f - 0.4f;
-                float r = i == 100 ? kNaN : -0.3f + (i % 3) * 0.25f;
-                const float expectedL = singleLeft.tick(l);
-                const float expectedR = singleRight.tick(r);
-                Filter::tickPair(left, right, l, r);
-                ASSERT_TRUE(sameBits(l, expectedL)) << "type " << type << " sample " << i;
-                ASSERT_TRUE(sameBits(r, expectedR)) << "type " << rightType << " sample " << i;
+                if (i % 50 == 0) {
+                    const float c = 0.1f + 0.002f * static_cast<float>(i);
+                    for (Filter* filter : {&left, &singleLeft, &singleRight})
+                        filter->updateCoefficients(c, 0.7f);
+                    right.copyDesignFrom(left);
+                }
+                const float l = i == 200 ? 3e38f : (i % 5) * 0.2f - 0.4f;
+                const float r = i == 100 ? kNaN : i == 150 ? 1e-40f : -0.3f + (i % 3) * 0.25f;
+                const Stereo out = pair.tick(stereo(l, r));
+                ASSERT_TRUE(sameBits(out[0], singleLeft.tick(l))) << "type " << type << " sample " << i;
+                ASSERT_TRUE(sameBits(out[1], singleRight.tick(r))) << "type " << type << " sample " << i;
             }
-            EXPECT_EQ(left.getState(), singleLeft.getState());
-            EXPECT_EQ(right.getState(), singleRight.getState());
         }
+        EXPECT_EQ(left.getState(), singleLeft.getState()) << "type " << type;
+        EXPECT_EQ(right.getState(), singleRight.getState()) << "type " << type;
     }
 }
 

@@ -90,6 +90,29 @@ TEST(Lfo, StoppedLfoHoldsTheValuesAtIndexZero)
     }
 }
 
+// Skipping ticks of a stopped LFO leaves the phase where ticking would, also
+// where the count stops at 2^24.
+TEST(Lfo, SkippingAStoppedLfoCountsLikeTicks)
+{
+    for (const int before : {0, 5, 16777000}) {
+        for (const int skipped : {0, 1, 1000}) {
+            Lfo ticked;
+            ticked.setPeriod(0.0f);
+            for (int i = 0; i < before; ++i)
+                ticked.tick();
+            Lfo skipping = ticked;
+            for (int i = 0; i < skipped; ++i)
+                ticked.tick();
+            skipping.skipWhileStopped(skipped);
+            EXPECT_EQ(skipping.getPhase(), ticked.getPhase()) << before << " + " << skipped;
+        }
+    }
+    Lfo lfo;
+    lfo.setPeriod(0.0f);
+    lfo.skipWhileStopped(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(lfo.getPhase(), 16777216.0f);
+}
+
 // A full cycle of each shape at a period of 64 samples (1024 table entries
 // per sample).
 TEST(Lfo, ShapesOverOneCycle)

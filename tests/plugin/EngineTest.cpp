@@ -143,6 +143,26 @@ TEST_F(ChainTest, UnmodulatedUnitsStepFourTimesPerBlock)
     EXPECT_EQ(engine().lfo(1).getPhase(), 8.0f);
 }
 
+// A unit modulated only by its stopped LFO is redesigned at a block's first
+// frame, not just at its glide steps, so a new depth sounds at once: as it
+// does when that frame is a block of its own.
+TEST_F(ChainTest, StoppedLfoTakesANewDepthAtTheFirstFrame)
+{
+    auto split = FakeHost::makeEffect();
+    for (DualFilter* target : {effect.get(), split.get()}) {
+        target->setParameter(kLfoShape, 1.0f); // saw: a stopped one reads -1, a triangle would read 0
+        run(*target, saw(512));                // the default program: LFO amount 0.6, LFO stopped
+        target->setParameter(kLfoAmount, 0.9f);
+    }
+    const std::vector<float> input = saw(100);
+    const std::vector<float> whole = run(input);
+    std::vector<float> parts = run(*split, {input.front()});
+    const std::vector<float> rest = run(*split, std::vector<float>(input.begin() + 1, input.end()));
+    parts.insert(parts.end(), rest.begin(), rest.end());
+    EXPECT_EQ(whole, parts);
+    EXPECT_EQ(engine().lfo(0).getPhase(), split->getEngine().lfo(0).getPhase());
+}
+
 TEST_F(ChainTest, CutoffGlidesInQuarterBlockSteps)
 {
     effect->setParameter(kFilterType, 4.0f); // resoLP: silent while its cutoff is fully closed
