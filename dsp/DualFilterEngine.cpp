@@ -1,7 +1,7 @@
 #include "DualFilterEngine.h"
 
 #include "Denormal.h"
-#include "FilterPair.h"
+#include "Glide.h"
 #include "ScopedDenormalsOff.h"
 #include "Sentinels.h"
 
@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kSmoothing = 0.008f;
 constexpr float kOneSixth = 0.16666667f;
 
 float clampUnit(float x)
@@ -19,16 +18,6 @@ float clampUnit(float x)
     if (x > 1.0f)
         return 1.0f;
     return x;
-}
-
-float glide(float smoothed, float target)
-{
-    smoothed = flushDenormal(smoothed);
-    // Arrived: the step would add exactly 0. Skipping it keeps a settled
-    // value off the loop's critical path.
-    if (smoothed == target)
-        return smoothed;
-    return smoothed + (target - smoothed) * kSmoothing;
 }
 
 void flushFollower(EnvelopeFollower& follower)
@@ -162,23 +151,20 @@ float DualFilterEngine::gainTarget(float gain, bool freeEnvOn, float freeEnvGain
     return target;
 }
 
-float DualFilterEngine::runUnit(FilterPair& unit, Stereo& samples, float& gainSmooth, float gainTarget)
+float DualFilterEngine::runUnit(FilterPair& unit, Stereo& samples, BlockGlide& gain)
 {
     samples = unit.tick(samples);
-    gainSmooth = glide(gainSmooth, gainTarget);
-    samples *= gainSmooth;
+    samples *= gain.step();
     return std::fabs(samples[0]);
 }
 
-void DualFilterEngine::driveStage(FrameState& frame, const BlockSettings& settings, Stereo& samples)
+void DualFilterEngine::driveStage(const BlockSettings& settings, BlockGlide& driveGlide, Stereo& samples)
 {
     const float drive = settings.drive;
     if (isUnitySentinel(drive))
         return;
     samples *= drive * 20.0f;
-    float& driveSmooth = frame[SmoothedValue::drive];
-    driveSmooth = glide(driveSmooth, drive);
-    const float divisor = 20.0f * driveSmooth;
+    const float divisor = 20.0f * driveGlide.step();
     // A drive of 0 lets the smoothed drive decay to 0: its output is silence, not 0/0.
     if (divisor == 0.0f) {
         samples = Stereo{};
@@ -203,13 +189,13 @@ void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& sett
     follower2.follow(x2, settings.peakHold2);
 }
 
-void DualFilterEngine::modulateUnit(FrameState& frame, int unit, bool modulated, bool stillLfo, float envDepth,
-                                    float cutoffStep, float resoStep, int32_t quarter, bool resetsCounter,
-                                    int32_t& skippedTicks)
+void DualFilterEngine::modulateUnit(FrameState& frame, int unit, UnitRun& run, bool modulated, bool stillLfo,
+                                    float envDepth, float cutoffStep, float resoStep, int32_t quarter,
+                                    bool resetsCounter)
 {
     if (!modulated && frame.stepCounter < quarter) {
         if (stillLfo)
-            ++skippedTicks;
+            ++run.skippedLfoTicks;
         return;
     }
     float& cutoffSmooth = frame[unit == 0 ? SmoothedValue::cutoff1 : SmoothedValue::cutoff2];
@@ -222,30 +208,24 @@ void DualFilterEngine::modulateUnit(FrameState& frame, int unit, bool modulated,
     }
     const float c = clampUnit(cutoffSmooth + envDepth * frame.followers[unit].envelope);
 
-    const float lfoValue = lfos[unit].tick();
-    Filter& left = filters[2 * unit];
-    Filter& right = filters[2 * unit + 1];
-    left.setLfoValue(lfoValue);
-    // Both channels of a unit always share one design.
-    if (left.updateCoefficients(c * c, resoSmooth))
-        right.copyDesignFrom(left);
+    run.filters.updateCoefficients(c * c, resoSmooth, lfos[unit].tick());
 }
 
 void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps,
-                                        bool firstFrame, int32_t (&skippedTicks)[2])
+                                        bool firstFrame, UnitRun (&units)[2])
 {
     ++frame.stepCounter;
     // A still LFO's unit is checked at the first frame, for what changed
     // since the last block (its depth, the LFO's stop), then left alone.
     if (settings.on1 || (settings.on2 && settings.parallel)) {
         const bool everyFrame = settings.modulated1 && (firstFrame || !settings.stillLfo1);
-        modulateUnit(frame, 0, everyFrame, settings.stillLfo1, settings.envDepth1, steps.cutoff1, steps.reso1,
-                     steps.quarter, !settings.on2, skippedTicks[0]);
+        modulateUnit(frame, 0, units[0], everyFrame, settings.stillLfo1, settings.envDepth1, steps.cutoff1,
+                     steps.reso1, steps.quarter, !settings.on2);
     }
     if (settings.on2) {
         const bool everyFrame = settings.modulated2 && (firstFrame || !settings.stillLfo2);
-        modulateUnit(frame, 1, everyFrame, settings.stillLfo2, settings.envDepth2, steps.cutoff2, steps.reso2,
-                     steps.quarter, true, skippedTicks[1]);
+        modulateUnit(frame, 1, units[1], everyFrame, settings.stillLfo2, settings.envDepth2, steps.cutoff2,
+                     steps.reso2, steps.quarter, true);
     }
 }
 
@@ -267,18 +247,17 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     // same value at every sample: one before the first does.
     if (!settings.follows2)
         flushFollower(frame.followers[1]);
-    float& gainSmooth1 = frame[SmoothedValue::gain1];
-    float& gainSmooth2 = frame[SmoothedValue::gain2];
-    float& volSmooth = frame[SmoothedValue::vol];
+    BlockGlide gain1(frame[SmoothedValue::gain1], target1);
+    BlockGlide gain2(frame[SmoothedValue::gain2], target2);
+    BlockGlide drive(frame[SmoothedValue::drive], settings.drive);
+    BlockGlide vol(frame[SmoothedValue::vol], settings.vol);
     const float* inLeft = inputs[0];
     const float* inRight = inputs[1];
     float* outLeft = outputs[0];
     float* outRight = outputs[1];
     float level1 = 0.0f;
     float level2 = 0.0f;
-    FilterPair unit1(filters[0], filters[1]);
-    FilterPair unit2(filters[2], filters[3]);
-    int32_t skippedTicks[2] = {0, 0};
+    UnitRun units[2] = {{{filters[0], filters[1]}}, {{filters[2], filters[3]}}};
 
     for (int32_t i = 0; i < sampleFrames; ++i) {
         Stereo in = stereo(inLeft[i], inRight[i]);
@@ -290,31 +269,31 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
 
         if (!settings.parallel) {
             if (settings.on1)
-                level1 = runUnit(unit1, out, gainSmooth1, target1);
-            driveStage(frame, settings, out);
+                level1 = runUnit(units[0].filters, out, gain1);
+            driveStage(settings, drive, out);
             if (settings.on2)
-                level2 = runUnit(unit2, out, gainSmooth2, target2);
+                level2 = runUnit(units[1].filters, out, gain2);
         } else {
             // Unit 1 runs even while off, so its filters keep following the input.
             Stereo unit1Out = in;
-            level1 = runUnit(unit1, unit1Out, gainSmooth1, target1);
+            level1 = runUnit(units[0].filters, unit1Out, gain1);
             if (settings.on1)
                 out = unit1Out;
             if (settings.on2) {
                 Stereo unit2Out = in;
-                level2 = runUnit(unit2, unit2Out, gainSmooth2, target2);
+                level2 = runUnit(units[1].filters, unit2Out, gain2);
                 out = settings.on1 ? (unit2Out + out) * 0.5f : unit2Out;
             }
-            driveStage(frame, settings, out);
+            driveStage(settings, drive, out);
         }
 
-        volSmooth = glide(volSmooth, settings.vol);
-        out *= volSmooth * volSmooth * 10.0f;
+        const float volume = vol.step();
+        out *= volume * volume * 10.0f;
 
         frame.meters.update(FloatLanes{level1, level2, levelIn, std::fabs(out[0])});
 
         followLevels(frame, settings, levelIn, level1);
-        updateModulation(frame, settings, steps, i == 0, skippedTicks);
+        updateModulation(frame, settings, steps, i == 0, units);
 
         out = softClip(out);
         frame.limiter.apply(out);
@@ -327,7 +306,7 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
 
     frameState = frame;
     for (int unit = 0; unit < 2; ++unit)
-        lfos[unit].skipWhileStopped(skippedTicks[unit]);
+        lfos[unit].skipWhileStopped(units[unit].skippedLfoTicks);
     for (size_t m = 0; m < meterDisplays.size(); ++m)
         meterDisplays[m].store(frameState.meters.display[m], std::memory_order_relaxed);
 }

@@ -7,6 +7,8 @@
 #include "EngineCommand.h"
 #include "EnvelopeFollower.h"
 #include "Filter.h"
+#include "FilterPair.h"
+#include "Glide.h"
 #include "Stereo.h"
 #include "LevelMeter.h"
 #include "Lfo.h"
@@ -17,8 +19,6 @@
 
 #include <array>
 #include <atomic>
-
-class FilterPair;
 
 enum class MeterId { unit1, unit2, input, output };
 
@@ -86,17 +86,22 @@ private:
 
     BlockSettings readSettings() const;
     BlockSteps beginBlock(int32_t sampleFrames) const;
-    // The per-frame modulation step; `skippedTicks` counts, per unit, the
+    // A unit for the length of a block: its filters as one pair, and the
     // ticks a still LFO owes for the frames it was not read.
+    struct UnitRun {
+        FilterPair filters;
+        int32_t skippedLfoTicks = 0;
+    };
+
     void updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps, bool firstFrame,
-                          int32_t (&skippedTicks)[2]);
-    void modulateUnit(FrameState& frame, int unit, bool modulated, bool stillLfo, float envDepth, float cutoffStep,
-                      float resoStep, int32_t quarter, bool resetsCounter, int32_t& skippedTicks);
+                          UnitRun (&units)[2]);
+    void modulateUnit(FrameState& frame, int unit, UnitRun& run, bool modulated, bool stillLfo, float envDepth,
+                      float cutoffStep, float resoStep, int32_t quarter, bool resetsCounter);
     static float gainTarget(float gain, bool freeEnvOn, float freeEnvGain);
     // One unit on both channels, in place: its filters, then its smoothed
     // gain. Answers the unit's level, that of its left output.
-    static float runUnit(FilterPair& unit, Stereo& samples, float& gainSmooth, float gainTarget);
-    static void driveStage(FrameState& frame, const BlockSettings& settings, Stereo& samples);
+    static float runUnit(FilterPair& unit, Stereo& samples, BlockGlide& gain);
+    static void driveStage(const BlockSettings& settings, BlockGlide& drive, Stereo& samples);
     static void followLevels(FrameState& frame, const BlockSettings& settings, float levelIn, float level1);
 
     const WorkingValues& values;

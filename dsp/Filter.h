@@ -101,20 +101,21 @@ private:
     // The algorithms, written once for a plain float and for a Stereo pair
     // of samples sharing one design: each step is lane-wise, so a pair gives
     // each channel exactly the bits of its own tick.
-    template <typename Sample>
-    static Sample tickWith(int type, const Coefficients& coef, States<Sample>& state, Sample x);
-    template <typename Sample>
-    static Sample tickBiquad(const Coefficients& coef, States<Sample>& state, Sample x);
-    template <typename Sample>
-    static Sample tickMoog1(const Coefficients& coef, States<Sample>& state, Sample x);
-    template <typename Sample>
-    static Sample tickMoog2(const Coefficients& coef, States<Sample>& state, Sample x);
-    template <typename Sample>
-    static Sample tickMoog3(int type, const Coefficients& coef, States<Sample>& state, Sample x);
-    template <typename Sample>
-    static Sample tickResoLowPass(const Coefficients& coef, States<Sample>& state, Sample x);
-    template <typename Sample>
-    static Sample tickStateVariable(int type, const Coefficients& coef, States<Sample>& state, Sample x);
+    // Coefs: the coefficients as floats, or (for a pair) each in every lane.
+    template <typename Sample, typename Coefs>
+    static Sample tickWith(int type, const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickBiquad(const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickMoog1(const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickMoog2(const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickMoog3(int type, const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickResoLowPass(const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickStateVariable(int type, const Coefs& coef, States<Sample>& state, Sample x);
 
     float sampleRate;
     float sampleTime;
@@ -161,8 +162,8 @@ inline Stereo limit(Stereo x, float replacement)
 
 } // namespace filter_detail
 
-template <typename Sample>
-inline Sample Filter::tickWith(int type, const Coefficients& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickWith(int type, const Coefs& coef, States<Sample>& state, Sample x)
 {
     x = flushDenormal(x);
     Sample y;
@@ -184,9 +185,9 @@ inline Sample Filter::tickWith(int type, const Coefficients& coef, States<Sample
     case kStvHp: y = tickStateVariable(type, coef, state, x); break;
     default: return Sample{};
     }
-    const auto finite = isFinite(y);
-    if (allOf(finite))
+    if (allFinite(y))
         return y;
+    const auto finite = isFinite(y);
     for (Sample& value : state)
         value = select(finite, value, Sample{});
     return select(finite, y, Sample{});
@@ -195,10 +196,10 @@ inline Sample Filter::tickWith(int type, const Coefficients& coef, States<Sample
 // Direct form I, dividing by a0 at every sample. The memory holds flushed
 // values (x was flushed on entry, x1 and y1 when they were stored), so only
 // the new output needs flushing.
-template <typename Sample>
-inline Sample Filter::tickBiquad(const Coefficients& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickBiquad(const Coefs& coef, States<Sample>& state, Sample x)
 {
-    if (coef[kA0] == 0.0f) // not designed yet
+    if (firstLane(coef[kA0]) == 0.0f) // not designed yet
         return Sample{};
     const Sample x1 = state[kX1];
     const Sample x2 = state[kX2];
@@ -213,12 +214,12 @@ inline Sample Filter::tickBiquad(const Coefficients& coef, States<Sample>& state
 }
 
 // Four one-pole stages, each adding 0.3 of its previous input.
-template <typename Sample>
-inline Sample Filter::tickMoog1(const Coefficients& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickMoog1(const Coefs& coef, States<Sample>& state, Sample x)
 {
-    const float f = coef[0];
-    const float fb = coef[1];
-    const float p = coef[2];
+    const auto f = coef[0];
+    const auto fb = coef[1];
+    const auto p = coef[2];
     const Sample s0 = flushDenormal(state[0]);
     const Sample s1 = flushDenormal(state[1]);
     const Sample s2 = flushDenormal(state[2]);
@@ -234,12 +235,12 @@ inline Sample Filter::tickMoog1(const Coefficients& coef, States<Sample>& state,
 }
 
 // Four bilinear stages with inverted feedback and a cubic clipper.
-template <typename Sample>
-inline Sample Filter::tickMoog2(const Coefficients& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickMoog2(const Coefs& coef, States<Sample>& state, Sample x)
 {
-    const float kk = coef[0];
-    const float p = coef[1];
-    const float fbk = coef[2];
+    const auto kk = coef[0];
+    const auto p = coef[1];
+    const auto fbk = coef[2];
     const Sample s0 = flushDenormal(state[0]);
     const Sample y1 = flushDenormal(state[1]);
     const Sample y2 = flushDenormal(state[2]);
@@ -257,12 +258,12 @@ inline Sample Filter::tickMoog2(const Coefficients& coef, States<Sample>& state,
 
 // One ladder read at three points. The third stage's memory takes the second
 // stage's output, not its own.
-template <typename Sample>
-inline Sample Filter::tickMoog3(int type, const Coefficients& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickMoog3(int type, const Coefs& coef, States<Sample>& state, Sample x)
 {
-    const float p = coef[0];
-    const float f = coef[1];
-    const float fb = coef[2];
+    const auto p = coef[0];
+    const auto f = coef[1];
+    const auto fb = coef[2];
     const Sample b0 = flushDenormal(state[0]);
     const Sample b1 = flushDenormal(state[1]);
     const Sample b2 = flushDenormal(state[2]);
@@ -282,11 +283,11 @@ inline Sample Filter::tickMoog3(int type, const Coefficients& coef, States<Sampl
     return w4;
 }
 
-template <typename Sample>
-inline Sample Filter::tickResoLowPass(const Coefficients& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickResoLowPass(const Coefs& coef, States<Sample>& state, Sample x)
 {
-    const float f = coef[0];
-    const float fb = coef[1];
+    const auto f = coef[0];
+    const auto fb = coef[1];
     Sample b0 = flushDenormal(state[0]);
     Sample b1 = flushDenormal(state[1]);
     b0 = b0 + f * (x - b0 + fb * (b0 - b1));
@@ -298,12 +299,12 @@ inline Sample Filter::tickResoLowPass(const Coefficients& coef, States<Sample>& 
 
 // One update per sample; the cubic term on the band state bounds the output
 // when the damping q turns slightly negative at full resonance.
-template <typename Sample>
-inline Sample Filter::tickStateVariable(int type, const Coefficients& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickStateVariable(int type, const Coefs& coef, States<Sample>& state, Sample x)
 {
-    const float q = coef[0];
-    const float f = coef[1];
-    const Sample xs = narrow(widen(x) * std::sqrt(q * 0.5 + 0.01));
+    const auto q = coef[0];
+    const auto f = coef[1];
+    const Sample xs = narrow(widen(x) * std::sqrt(firstLane(q) * 0.5 + 0.01));
     const Sample low = flushDenormal(state[0]);
     Sample band = flushDenormal(state[1]);
     band = narrow(widen(band) - 0.001 * widen(band * band * band));

@@ -1,10 +1,8 @@
 // The two filters of a unit, left and right, run as one for the length of a
 // block: their memory is held as Stereo pairs, which the block loop keeps in
 // registers, and each tick runs both channels in one instruction stream.
-// Both filters carry the same design, the left one's (the engine designs the
-// left filter and copies the design to the right one), so the left filter's
-// type and coefficients serve both, read afresh at every tick because the
-// design may change between ticks.
+// Both filters carry one design: the pair designs the left filter and copies
+// the design to the right one, and keeps each coefficient in every lane.
 #pragma once
 
 #include "Filter.h"
@@ -15,6 +13,7 @@ public:
     {
         for (int i = 0; i < Filter::kNumStates; ++i)
             state[i] = stereo(left.state[i], right.state[i]);
+        takeCoefficients();
     }
     // Hands the memory back to the filters.
     ~FilterPair()
@@ -27,11 +26,29 @@ public:
     FilterPair(const FilterPair&) = delete;
     FilterPair& operator=(const FilterPair&) = delete;
 
+    // Filter::updateCoefficients for both channels, with the LFO value the
+    // design is to use.
+    void updateCoefficients(float c, float r, float lfoValue)
+    {
+        left.setLfoValue(lfoValue);
+        if (!left.updateCoefficients(c, r))
+            return;
+        right.copyDesignFrom(left);
+        takeCoefficients();
+    }
+
     // One sample on each channel, the bits of each filter's own tick.
-    Stereo tick(Stereo x) { return Filter::tickWith(left.type, left.coef, state, x); }
+    Stereo tick(Stereo x) { return Filter::tickWith(left.type, coefficients, state, x); }
 
 private:
+    void takeCoefficients()
+    {
+        for (int i = 0; i < Filter::kNumCoefficients; ++i)
+            coefficients[i] = Stereo{} + left.coef[i];
+    }
+
     Filter& left;
     Filter& right;
     Filter::States<Stereo> state;
+    std::array<Stereo, Filter::kNumCoefficients> coefficients;
 };

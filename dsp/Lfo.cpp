@@ -1,9 +1,8 @@
 #include "Lfo.h"
 
-#include <algorithm>
-
 #include "DetMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 Lfo::Wavetables::Wavetables()

@@ -24,6 +24,10 @@ public:
     }
     void apply(Stereo& samples)
     {
+        // Both gains at rest and both samples below full scale: the gains
+        // stay 1, and so do the samples (checked for both at once).
+        if (gainLeft == 1.0f && gainRight == 1.0f && allOf(absolute(samples) * 4096.0f < 4096.0f))
+            return;
         samples[0] *= updateGain(samples[0], gainLeft);
         samples[1] *= updateGain(samples[1], gainRight);
     }

@@ -23,27 +23,41 @@ inline Stereo stereo(float left, float right)
     return Stereo{left, right, 0.0f, 0.0f};
 }
 
+// A blend of the bits: three logic instructions, no branch.
 inline FloatLanes select(LaneMask condition, FloatLanes whenTrue, FloatLanes whenFalse)
 {
-    return condition ? whenTrue : whenFalse;
+    const LaneMask chosen =
+        (std::bit_cast<LaneMask>(whenTrue) & condition) | (std::bit_cast<LaneMask>(whenFalse) & ~condition);
+    return std::bit_cast<FloatLanes>(chosen);
 }
 
 // Whether both channels' lanes are true.
 inline bool allOf(LaneMask condition)
 {
+#if defined(__SSE__)
+    return (_mm_movemask_ps(std::bit_cast<__m128>(condition)) & 3) == 3;
+#else
     return condition[0] && condition[1];
+#endif
 }
 
 // Lane-wise flushDenormal: a zero exponent field reads as +0.
 inline FloatLanes flushDenormal(FloatLanes x)
 {
-    return select((std::bit_cast<LaneMask>(x) & 0x7F800000) != 0, x, FloatLanes{});
+    const LaneMask bits = std::bit_cast<LaneMask>(x);
+    return std::bit_cast<FloatLanes>(bits & ((bits & 0x7F800000) != 0));
 }
 
 // Lanes that hold neither an infinity nor a NaN.
 inline LaneMask isFinite(FloatLanes x)
 {
     return (std::bit_cast<LaneMask>(x) & 0x7F800000) != 0x7F800000;
+}
+
+// Whether both channels are finite: x · 0 is 0 for them, NaN otherwise.
+inline bool allFinite(Stereo x)
+{
+    return allOf(x * 0.0f == 0.0f);
 }
 
 // Correctly rounded in every lane, like std::sqrt.
@@ -59,6 +73,11 @@ inline FloatLanes squareRoot(FloatLanes x)
 inline FloatLanes absolute(FloatLanes x)
 {
     return std::bit_cast<FloatLanes>(std::bit_cast<LaneMask>(x) & 0x7FFFFFFF);
+}
+
+inline float firstLane(FloatLanes x)
+{
+    return x[0];
 }
 
 inline StereoDouble widen(Stereo x)
@@ -85,12 +104,22 @@ inline bool allOf(bool condition)
     return condition;
 }
 
+inline float firstLane(float x)
+{
+    return x;
+}
+
 inline float squareRoot(float x)
 {
     return std::sqrt(x);
 }
 
 inline bool isFinite(float x)
+{
+    return std::isfinite(x);
+}
+
+inline bool allFinite(float x)
 {
     return std::isfinite(x);
 }

@@ -369,13 +369,14 @@ TEST(Filter, CopiedDesignGivesTheSameOutput)
     }
 }
 
-// A pair gives each channel the bits of its own filter's tick, also while
-// the design changes under it; a non-finite sample clears only its channel,
-// and the memory goes back to the filters when the pair ends.
+// A pair gives each channel the bits of its own filter's tick, also across
+// its redesigns; a non-finite sample clears only its channel, and the memory
+// goes back to the filters when the pair ends.
 TEST(FilterPair, MatchesEachChannelsOwnTicks)
 {
     for (int type = 0; type < kNumFilterTypes; ++type) {
         Filter left = designed(type, 0.3f, 0.7f);
+        left.setLfoDepth(0.4f);
         Filter right = left;
         Filter singleLeft = left;
         Filter singleRight = left;
@@ -384,9 +385,12 @@ TEST(FilterPair, MatchesEachChannelsOwnTicks)
             for (int i = 0; i < 300; ++i) {
                 if (i % 50 == 0) {
                     const float c = 0.1f + 0.002f * static_cast<float>(i);
-                    for (Filter* filter : {&left, &singleLeft, &singleRight})
+                    const float lfo = 0.01f * static_cast<float>(i % 7) - 0.03f;
+                    pair.updateCoefficients(c, 0.7f, lfo);
+                    for (Filter* filter : {&singleLeft, &singleRight}) {
+                        filter->setLfoValue(lfo);
                         filter->updateCoefficients(c, 0.7f);
-                    right.copyDesignFrom(left);
+                    }
                 }
                 const float l = i == 200 ? 3e38f : (i % 5) * 0.2f - 0.4f;
                 const float r = i == 100 ? kNaN : i == 150 ? 1e-40f : -0.3f + (i % 3) * 0.25f;

@@ -63,7 +63,7 @@ int32_t AudioFileReader::read(float* interleaved, int32_t frames)
 
 bool AudioFileReader::fillChunk()
 {
-    constexpr sf_count_t kChunkFrames = 32768;
+    constexpr sf_count_t kChunkFrames = 8192;
     const sf_count_t wanted = std::min<sf_count_t>(kChunkFrames, info.frames - framesFromFile);
     if (wanted <= 0)
         return false;

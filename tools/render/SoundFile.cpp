@@ -6,7 +6,7 @@
 namespace {
 
 // A multiple of the page size, so that whole pages reach the system.
-constexpr size_t kBufferBytes = 256 * 1024;
+constexpr size_t kBufferBytes = 64 * 1024;
 
 std::FILE* openStream(const std::filesystem::path& path, int mode)
 {
