@@ -100,7 +100,9 @@ void DualFilterEngine::apply(const EngineCommand& command)
     }
 }
 
-DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
+// Out of line, so that the block loop tests the flags it hands back instead of
+// deriving them again from the working values at every frame.
+__attribute__((noinline)) DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
 {
     BlockSettings settings;
     settings.on1 = values.get(kFxOn) != 0.0f;

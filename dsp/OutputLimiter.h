@@ -4,7 +4,9 @@
 
 #include "Stereo.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 class OutputLimiter {
 public:
@@ -26,7 +28,7 @@ public:
     {
         // Both gains at rest and both samples below full scale: the gains
         // stay 1, and so do the samples (checked for both at once).
-        if (gainLeft == 1.0f && gainRight == 1.0f && allOf(absolute(samples) * 4096.0f < 4096.0f))
+        if (isOne(gainLeft) && isOne(gainRight) && allOf(absolute(samples) * 4096.0f < 4096.0f))
             return;
         samples[0] *= updateGain(samples[0], gainLeft);
         samples[1] *= updateGain(samples[1], gainRight);
@@ -41,6 +43,9 @@ public:
     static const float* gainTable();
 
 private:
+    // An integer comparison: no float compare and parity test per gain.
+    static bool isOne(float gain) { return std::bit_cast<uint32_t>(gain) == std::bit_cast<uint32_t>(1.0f); }
+
     float updateGain(float y, float& gain) const
     {
         float a = std::fabs(y) * 4096.0f;
