@@ -3,31 +3,58 @@
 #include "DetMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-Lfo::Wavetables::Wavetables()
+namespace {
+
+constexpr double kQuarter = 16384.0;
+
+// Starts at 0 and rises, in phase with the sine.
+constexpr std::array<float, Lfo::kTableSize> makeTriangle()
 {
-    constexpr double kTwoPi = 6.283185307179586;
-    constexpr double kQuarter = 16384.0;
-    for (int i = 0; i < kTableSize; ++i) {
+    std::array<float, Lfo::kTableSize> table{};
+    for (int i = 0; i < Lfo::kTableSize; ++i) {
         const double x = i;
-        sine[i] = static_cast<float>(detmath::sin(x * kTwoPi / 65536.0));
-        // Starts at 0 and rises, in phase with the sine.
         if (i < 16384)
-            triangle[i] = static_cast<float>(x / kQuarter);
+            table[i] = static_cast<float>(x / kQuarter);
         else if (i < 32768)
-            triangle[i] = static_cast<float>(1.0 - (x - 16384.0) / kQuarter);
+            table[i] = static_cast<float>(1.0 - (x - 16384.0) / kQuarter);
         else if (i < 49152)
-            triangle[i] = static_cast<float>(-(x - 32768.0) / kQuarter);
+            table[i] = static_cast<float>(-(x - 32768.0) / kQuarter);
         else
-            triangle[i] = static_cast<float>((x - 49152.0) / kQuarter - 1.0);
-        saw[i] = static_cast<float>(x / 32768.0 - 1.0);
+            table[i] = static_cast<float>((x - 49152.0) / kQuarter - 1.0);
     }
+    return table;
 }
+
+constexpr std::array<float, Lfo::kTableSize> makeSaw()
+{
+    std::array<float, Lfo::kTableSize> table{};
+    for (int i = 0; i < Lfo::kTableSize; ++i)
+        table[i] = static_cast<float>(i / 32768.0 - 1.0);
+    return table;
+}
+
+constexpr std::array<float, Lfo::kTableSize> kTriangle = makeTriangle();
+constexpr std::array<float, Lfo::kTableSize> kSaw = makeSaw();
+
+struct SineTable {
+    SineTable()
+    {
+        constexpr double kTwoPi = 6.283185307179586;
+        for (int i = 0; i < Lfo::kTableSize; ++i)
+            values[i] = static_cast<float>(detmath::sin(i * kTwoPi / 65536.0));
+    }
+    float values[Lfo::kTableSize];
+};
+
+} // namespace
 
 const Lfo::Wavetables& Lfo::wavetables()
 {
-    static const Wavetables shared;
+    static const SineTable sine;
+    static const Wavetables shared{sine.values, kTriangle.data(), kSaw.data()};
     return shared;
 }
 

@@ -37,13 +37,16 @@ public:
     int getShape() const { return shape; }
     float getSampleRate() const { return sampleRate; }
 
+    // The three tables, kTableSize entries each, read-only and shared by
+    // every LFO of the process. The triangle and the saw are computed by the
+    // compiler, so they cost no start-up time and no memory of their own;
+    // the sine is filled on first use (thread-safe), because detmath, which
+    // gives every platform the same bits, is not a compile-time function.
     struct Wavetables {
-        Wavetables();
-        float sine[kTableSize];
-        float triangle[kTableSize];
-        float saw[kTableSize];
+        const float* sine;
+        const float* triangle;
+        const float* saw;
     };
-    // Filled once per process, on first use (thread-safe), read-only after.
     static const Wavetables& wavetables();
 
 private:

@@ -2,25 +2,27 @@
 
 #include "DetMath.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
 
-struct GainTable {
-    GainTable()
-    {
-        for (int i = 0; i < OutputLimiter::kTableSize; ++i)
-            gains[i] = i < 4096 ? 1.0f : 4096.0f / static_cast<float>(i);
-    }
-    float gains[OutputLimiter::kTableSize];
-};
+// Computed by the compiler: no start-up time, no memory of its own.
+constexpr std::array<float, OutputLimiter::kTableSize> makeGains()
+{
+    std::array<float, OutputLimiter::kTableSize> gains{};
+    for (int i = 0; i < OutputLimiter::kTableSize; ++i)
+        gains[i] = i < 4096 ? 1.0f : 4096.0f / static_cast<float>(i);
+    return gains;
+}
+
+constexpr std::array<float, OutputLimiter::kTableSize> kGains = makeGains();
 
 } // namespace
 
 const float* OutputLimiter::gainTable()
 {
-    static const GainTable shared;
-    return shared.gains;
+    return kGains.data();
 }
 
 OutputLimiter::OutputLimiter() : releaseCoef(0.0), gainLeft(1.0f), gainRight(1.0f), table(gainTable())

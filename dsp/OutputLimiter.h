@@ -38,8 +38,8 @@ public:
     float getGainLeft() const { return gainLeft; }
     float getGainRight() const { return gainRight; }
 
-    // gainTable[i] = 1 up to level 1 (i = 4096), then 4096 / i. Filled once
-    // per process, on first use (thread-safe), read-only after.
+    // gainTable[i] = 1 up to level 1 (i = 4096), then 4096 / i; read-only,
+    // one for the process.
     static const float* gainTable();
 
 private:
