@@ -1,15 +1,21 @@
 #!/bin/sh
-# Whole-file figure: seconds to render one minute of stereo 44.1 kHz audio
+# Whole-file figure: the cost of rendering one minute of stereo 44.1 kHz audio
 # from the command line, I/O included. dualfilter-render on the plug-in's
 # first program and on its demo program (both units modulated: unit 1 by its
 # LFO, unit 2 by its envelope follower), next to sox running two cascaded
-# low-pass biquads on the same file. Prints a markdown table.
+# low-pass biquads on the same file, and sox copying it (the I/O alone).
+# Prints markdown tables.
+#
+# Processor time (needs perf): the commands take turns, ROUNDS rounds (default
+# 5) of `perf stat -r 5` each, and each command's lowest round mean counts, so
+# that a machine whose speed drifts over minutes slows every command alike.
+# Wall-clock time: hyperfine when installed, else the mean and best of runs.
 #
 # usage: bench/render-vs-sox.sh [BUILD_DIR]    (default: build)
-# Uses hyperfine when installed, else the mean and best of repeated runs.
 set -eu
 build=${1:-build}
 renderer="$build/dualfilter-render"
+rounds=${ROUNDS:-5}
 runs=20
 if [ ! -x "$renderer" ]; then
   echo "render-vs-sox: no $renderer; build the project first" >&2
@@ -25,6 +31,31 @@ sox -n -r 44100 -c 2 -b 24 "$work/in.wav" synth 60 pinknoise vol 0.5
 first="$renderer -q $work/in.wav $work/first.wav"
 modulated="$renderer -q -p demo $work/in.wav $work/modulated.wav"
 lowpass="sox $work/in.wav $work/sox.wav lowpass 1000 lowpass 2000"
+copy="sox $work/in.wav $work/copy.wav"
+
+if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; then
+  for round in $(seq "$rounds"); do
+    for command in first modulated lowpass copy; do
+      eval "line=\$$command"
+      # shellcheck disable=SC2086
+      perf stat -x, -e task-clock -r 5 $line 2>&1 >/dev/null |
+        awk -F, -v name="$command" '/task-clock/ { print name, $1 }'
+    done
+  done >"$work/cpu.txt"
+  echo "| Command | CPU time [s] |"
+  echo "|:---|---:|"
+  for command in first modulated lowpass copy; do
+    case $command in
+      first) label="dualfilter-render in.wav out.wav (first program)" ;;
+      modulated) label="dualfilter-render -p demo in.wav out.wav (both units modulated)" ;;
+      lowpass) label="sox in.wav out.wav lowpass 1000 lowpass 2000" ;;
+      copy) label="sox in.wav out.wav (the I/O alone)" ;;
+    esac
+    awk -v name="$command" -v label="$label" '$1 == name && (best == "" || $2 < best) { best = $2 }
+      END { printf "| `%s` | %.3f |\n", label, best / 1000 }' "$work/cpu.txt"
+  done
+  echo
+fi
 
 if command -v hyperfine >/dev/null; then
   hyperfine -N --style none --warmup 2 --runs "$runs" --export-markdown "$work/table.md" \

@@ -84,8 +84,6 @@ private:
         int32_t quarter;
     };
 
-    BlockSettings readSettings() const;
-    BlockSteps beginBlock(int32_t sampleFrames) const;
     // A unit for the length of a block: its filters as one pair, and the
     // ticks a still LFO owes for the frames it was not read.
     struct UnitRun {
@@ -93,6 +91,8 @@ private:
         int32_t skippedLfoTicks = 0;
     };
 
+    BlockSettings readSettings() const;
+    BlockSteps beginBlock(int32_t sampleFrames) const;
     void updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps, bool firstFrame,
                           UnitRun (&units)[2]);
     void modulateUnit(FrameState& frame, int unit, UnitRun& run, bool modulated, bool stillLfo, float envDepth,

@@ -1,6 +1,6 @@
 // The two filters of a unit, left and right, run as one for the length of a
-// block: their memory is held as Stereo pairs, which the block loop keeps in
-// registers, and each tick runs both channels in one instruction stream.
+// block: their memory is held as Stereo pairs, and each tick runs both
+// channels in one instruction stream.
 // Both filters carry one design: the pair designs the left filter and copies
 // the design to the right one, and keeps each coefficient in every lane.
 #pragma once
