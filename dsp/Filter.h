@@ -85,6 +85,8 @@ private:
     enum BiquadState { kX1, kX2, kY1, kY2 };
 
     static bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+    // x == 0 (either sign), as an integer test: cheaper than a float compare.
+    static bool isZero(float x) { return (std::bit_cast<uint32_t>(x) << 1) == 0; }
     void design(float c, float r);
     void designRbjLowPass(float e, float r);
     void designRbjBandPass(float e, float r);
@@ -199,7 +201,7 @@ inline Sample Filter::tickWith(int type, const Coefs& coef, States<Sample>& stat
 template <typename Sample, typename Coefs>
 inline Sample Filter::tickBiquad(const Coefs& coef, States<Sample>& state, Sample x)
 {
-    if (firstLane(coef[kA0]) == 0.0f) // not designed yet
+    if (isZero(firstLane(coef[kA0]))) // not designed yet
         return Sample{};
     const Sample x1 = state[kX1];
     const Sample x2 = state[kX2];

@@ -15,7 +15,7 @@ struct PeakMeter {
     // One step with level v (0 and up); levels above 1, and NaN, count as 1.
     void update(Level v)
     {
-        v = select(v <= 1.0f, v, Level{} + 1.0f);
+        v = atMostOne(v);
         const auto rising = v > peak;
         peak = select(rising, v, peak * 0.99995f);
         display = select(rising, squareRoot(v), display - 0.00001875f);

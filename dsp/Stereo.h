@@ -70,6 +70,16 @@ inline FloatLanes squareRoot(FloatLanes x)
 #endif
 }
 
+// x where x <= 1, else 1: also for NaN.
+inline FloatLanes atMostOne(FloatLanes x)
+{
+#if defined(__SSE__)
+    return _mm_min_ps(x, _mm_set1_ps(1.0f)); // the second operand where either is NaN
+#else
+    return select(x <= 1.0f, x, FloatLanes{} + 1.0f);
+#endif
+}
+
 inline FloatLanes absolute(FloatLanes x)
 {
     return std::bit_cast<FloatLanes>(std::bit_cast<LaneMask>(x) & 0x7FFFFFFF);
@@ -107,6 +117,11 @@ inline bool allOf(bool condition)
 inline float firstLane(float x)
 {
     return x;
+}
+
+inline float atMostOne(float x)
+{
+    return x <= 1.0f ? x : 1.0f;
 }
 
 inline float squareRoot(float x)
