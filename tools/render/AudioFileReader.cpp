@@ -51,36 +51,20 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::pa
 
 int32_t AudioFileReader::read(float* interleaved, int32_t frames)
 {
-    int32_t done = 0;
-    while (done < frames && (chunkUsed < chunkFrames || fillChunk())) {
-        const auto count = std::min(static_cast<size_t>(frames - done), chunkFrames - chunkUsed);
-        std::copy_n(chunk.begin() + static_cast<ptrdiff_t>(2 * chunkUsed), 2 * count, interleaved + 2 * done);
-        chunkUsed += count;
-        done += static_cast<int32_t>(count);
-    }
-    return done;
-}
-
-bool AudioFileReader::fillChunk()
-{
-    constexpr sf_count_t kChunkFrames = 8192;
-    const sf_count_t wanted = std::min<sf_count_t>(kChunkFrames, info.frames - framesFromFile);
+    const sf_count_t wanted = std::min<sf_count_t>(frames, info.frames - framesFromFile);
     if (wanted <= 0)
-        return false;
-    chunk.resize(2 * static_cast<size_t>(kChunkFrames));
-    // A mono chunk is read into the second half and spread over both channels
+        return 0;
+    // Mono frames are read into the second half and spread over both channels
     // from the front: each frame is read before its place is written.
-    float* target = info.channels == 2 ? chunk.data() : chunk.data() + kChunkFrames;
-    const sf_count_t got = sf_readf_float(file->get(), target, wanted);
+    float* target = info.channels == 2 ? interleaved : interleaved + wanted;
+    const sf_count_t got = std::max<sf_count_t>(sf_readf_float(file->get(), target, wanted), 0);
     if (info.channels == 1)
         for (sf_count_t i = 0; i < got; ++i)
-            chunk[2 * static_cast<size_t>(i)] = chunk[2 * static_cast<size_t>(i) + 1] = target[i];
-    chunkFrames = static_cast<size_t>(std::max<sf_count_t>(got, 0));
-    framesFromFile += static_cast<int64_t>(chunkFrames);
-    chunkUsed = 0;
+            interleaved[2 * i] = interleaved[2 * i + 1] = target[i];
+    framesFromFile += got;
     if (got < wanted)
         readFailure = Failure{ExitCode::inputUnreadable, path.string() + ": read error after " +
                                                              std::to_string(framesFromFile) + " frames: " +
                                                              file->error()};
-    return got > 0;
+    return static_cast<int32_t>(got);
 }

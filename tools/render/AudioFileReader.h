@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 class AudioFileReader : public StereoStream {
 public:
@@ -25,8 +24,6 @@ public:
     std::optional<Failure> failure() const override { return readFailure; }
 
 private:
-    bool fillChunk();
-
     AudioFileReader(std::unique_ptr<SoundFile> file, const SF_INFO& info, std::filesystem::path path)
         : file(std::move(file)), info(info), path(std::move(path))
     {
@@ -36,9 +33,5 @@ private:
     SF_INFO info;
     std::filesystem::path path;
     int64_t framesFromFile = 0;
-    // libsndfile reads the file in the sizes it is asked for: ask in large
-    // chunks, however small the reads of the render.
-    std::vector<float> chunk;
-    size_t chunkFrames = 0, chunkUsed = 0;
     std::optional<Failure> readFailure;
 };
