@@ -159,6 +159,10 @@ inline float limit(float x, float replacement)
 
 inline Stereo limit(Stereo x, float replacement)
 {
+    // Within the limits, as nearly always: a predicted branch keeps the
+    // blend off the ladder's chain of dependent steps.
+    if (allOf(absolute(x) <= 1.0f))
+        return x;
     return select(x > 1.0f, Stereo{} + replacement, select(x < -1.0f, Stereo{} - replacement, x));
 }
 

@@ -30,8 +30,9 @@ public:
         // stay 1, and so do the samples (checked for both at once).
         if (isOne(gainLeft) && isOne(gainRight) && allOf(absolute(samples) * 4096.0f < 4096.0f))
             return;
-        samples[0] *= updateGain(samples[0], gainLeft);
-        samples[1] *= updateGain(samples[1], gainRight);
+        // One multiplication by both gains: writing single lanes would go
+        // through memory.
+        samples *= stereo(updateGain(samples[0], gainLeft), updateGain(samples[1], gainRight));
     }
 
     double getReleaseCoef() const { return releaseCoef; }

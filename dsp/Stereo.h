@@ -41,11 +41,16 @@ inline bool allOf(LaneMask condition)
 #endif
 }
 
-// Lane-wise flushDenormal: a zero exponent field reads as +0.
+// Lane-wise flushDenormal: a zero exponent field reads as +0. Both channels
+// nonzero and normal, as nearly always: a predicted branch keeps the masking
+// off the chains of dependent steps that run through the filters' memory.
 inline FloatLanes flushDenormal(FloatLanes x)
 {
     const LaneMask bits = std::bit_cast<LaneMask>(x);
-    return std::bit_cast<FloatLanes>(bits & ((bits & 0x7F800000) != 0));
+    const LaneMask kept = (bits & 0x7F800000) != 0;
+    if (allOf(kept))
+        return x;
+    return std::bit_cast<FloatLanes>(bits & kept);
 }
 
 // Lanes that hold neither an infinity nor a NaN.
