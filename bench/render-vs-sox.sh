@@ -6,10 +6,11 @@
 # low-pass biquads on the same file, and sox copying it (the I/O alone).
 # Prints markdown tables.
 #
-# Processor time (needs perf): the commands take turns, ROUNDS rounds (default
-# 5) of `perf stat -r 5` each, and each command's lowest round mean counts, so
-# that a machine whose speed drifts over minutes slows every command alike.
-# Wall-clock time: hyperfine when installed, else the mean and best of runs.
+# With perf: the commands take turns, ROUNDS rounds (default 5) of
+# `perf stat -r 5` each, and each command's lowest round mean counts, so that
+# a machine whose speed drifts over minutes slows every command alike; the
+# table gives processor time and wall-clock time. Without perf: hyperfine's
+# wall-clock table when installed, else the mean and best of runs.
 #
 # usage: bench/render-vs-sox.sh [BUILD_DIR]    (default: build)
 set -eu
@@ -37,13 +38,14 @@ if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; t
   for round in $(seq "$rounds"); do
     for command in first modulated lowpass copy; do
       eval "line=\$$command"
+      # task-clock in ms and the CPUs utilised, from which the elapsed time follows
       # shellcheck disable=SC2086
       perf stat -x, -e task-clock -r 5 $line 2>&1 >/dev/null |
-        awk -F, -v name="$command" '/task-clock/ { print name, $1 }'
+        awk -F, -v name="$command" '/task-clock/ { print name, $1, $1 / $7 }'
     done
-  done >"$work/cpu.txt"
-  echo "| Command | CPU time [s] |"
-  echo "|:---|---:|"
+  done >"$work/times.txt"
+  echo "| Command | CPU time [s] | Wall-clock [s] |"
+  echo "|:---|---:|---:|"
   for command in first modulated lowpass copy; do
     case $command in
       first) label="dualfilter-render in.wav out.wav (first program)" ;;
@@ -51,10 +53,12 @@ if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; t
       lowpass) label="sox in.wav out.wav lowpass 1000 lowpass 2000" ;;
       copy) label="sox in.wav out.wav (the I/O alone)" ;;
     esac
-    awk -v name="$command" -v label="$label" '$1 == name && (best == "" || $2 < best) { best = $2 }
-      END { printf "| `%s` | %.3f |\n", label, best / 1000 }' "$work/cpu.txt"
+    awk -v name="$command" -v label="$label" '$1 == name {
+        if (cpu == "" || $2 < cpu) cpu = $2
+        if (wall == "" || $3 < wall) wall = $3 }
+      END { printf "| `%s` | %.3f | %.3f |\n", label, cpu / 1000, wall / 1000 }' "$work/times.txt"
   done
-  echo
+  exit 0
 fi
 
 if command -v hyperfine >/dev/null; then
