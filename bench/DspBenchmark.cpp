@@ -156,11 +156,10 @@ void limiterApply(benchmark::State& state)
     OutputLimiter limiter;
     int i = 0;
     for (auto _ : state) {
-        float left = static_cast<float>(input[i]);
-        float right = -left;
-        limiter.apply(left, right);
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(right);
+        const auto left = static_cast<float>(input[i]);
+        Stereo samples = stereo(left, -left);
+        limiter.apply(samples);
+        benchmark::DoNotOptimize(samples);
         i = (i + 1) & (kNumArguments - 1);
     }
 }

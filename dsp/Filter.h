@@ -108,6 +108,13 @@ private:
     static Sample tickWith(int type, const Coefs& coef, States<Sample>& state, Sample x);
     template <typename Sample, typename Coefs>
     static Sample tickBiquad(const Coefs& coef, States<Sample>& state, Sample x);
+    // The ladders' memory as they read it: every value flushed.
+    template <typename Sample>
+    static States<Sample> flushed(const States<Sample>& state)
+    {
+        return {flushDenormal(state[0]), flushDenormal(state[1]), flushDenormal(state[2]), flushDenormal(state[3]),
+                flushDenormal(state[4])};
+    }
     template <typename Sample, typename Coefs>
     static Sample tickMoog1(const Coefs& coef, States<Sample>& state, Sample x);
     template <typename Sample, typename Coefs>
@@ -226,11 +233,7 @@ inline Sample Filter::tickMoog1(const Coefs& coef, States<Sample>& state, Sample
     const auto f = coef[0];
     const auto fb = coef[1];
     const auto p = coef[2];
-    const Sample s0 = flushDenormal(state[0]);
-    const Sample s1 = flushDenormal(state[1]);
-    const Sample s2 = flushDenormal(state[2]);
-    const Sample s3 = flushDenormal(state[3]);
-    const Sample s4 = flushDenormal(state[4]);
+    const auto [s0, s1, s2, s3, s4] = flushed(state);
     const Sample in = (x - fb * s4) * p;
     const Sample o1 = narrow(widen(in) + 0.3 * widen(s0) + widen((1.0f - f) * s1));
     const Sample o2 = narrow(widen(o1) + 0.3 * widen(s1) + widen((1.0f - f) * s2));
@@ -247,11 +250,7 @@ inline Sample Filter::tickMoog2(const Coefs& coef, States<Sample>& state, Sample
     const auto kk = coef[0];
     const auto p = coef[1];
     const auto fbk = coef[2];
-    const Sample s0 = flushDenormal(state[0]);
-    const Sample y1 = flushDenormal(state[1]);
-    const Sample y2 = flushDenormal(state[2]);
-    const Sample y3 = flushDenormal(state[3]);
-    const Sample y4 = flushDenormal(state[4]);
+    const auto [s0, y1, y2, y3, y4] = flushed(state);
     const Sample in = filter_detail::limit(x, 0.99f) - fbk * y4;
     const Sample w1 = (in + s0) * p - kk * y1;
     const Sample w2 = (w1 + y1) * p - kk * y2;
@@ -270,11 +269,7 @@ inline Sample Filter::tickMoog3(int type, const Coefs& coef, States<Sample>& sta
     const auto p = coef[0];
     const auto f = coef[1];
     const auto fb = coef[2];
-    const Sample b0 = flushDenormal(state[0]);
-    const Sample b1 = flushDenormal(state[1]);
-    const Sample b2 = flushDenormal(state[2]);
-    const Sample b3 = flushDenormal(state[3]);
-    const Sample b4 = flushDenormal(state[4]);
+    const auto [b0, b1, b2, b3, b4] = flushed(state);
     const Sample in = filter_detail::limit(x, 0.95f) - fb * b4;
     const Sample w1 = (in + b0) * p - b1 * f;
     const Sample w2 = (w1 + b1) * p - b2 * f;

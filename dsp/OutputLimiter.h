@@ -18,12 +18,7 @@ public:
     // number keeps the previous one.
     void setSampleRate(float sr);
 
-    // Multiplies both samples by their channel's updated gain.
-    void apply(float& left, float& right)
-    {
-        left *= updateGain(left, gainLeft);
-        right *= updateGain(right, gainRight);
-    }
+    // Multiplies both channels by their updated gains.
     void apply(Stereo& samples)
     {
         // Both gains at rest and both samples below full scale: the gains

@@ -141,7 +141,7 @@ inline bool isFinite(float x)
 
 inline bool allFinite(float x)
 {
-    return std::isfinite(x);
+    return isFinite(x);
 }
 
 inline double widen(float x)

@@ -7,6 +7,15 @@
 
 namespace {
 
+// Both channels through the limiter as the engine sends them: one pair.
+void limit(OutputLimiter& limiter, float& left, float& right)
+{
+    Stereo samples = stereo(left, right);
+    limiter.apply(samples);
+    left = samples[0];
+    right = samples[1];
+}
+
 TEST(OutputLimiter, GainTableIsTheReciprocalAboveUnity)
 {
     const float* table = OutputLimiter::gainTable();
@@ -44,14 +53,14 @@ TEST(OutputLimiter, QuietSignalPassesUntouched)
         float left = 0.5f * static_cast<float>(std::sin(i * 0.05));
         float right = left;
         const float original = left;
-        limiter.apply(left, right);
+        limit(limiter, left, right);
         ASSERT_EQ(left, original);
         ASSERT_EQ(limiter.getGainLeft(), 1.0f);
         ASSERT_EQ(limiter.getGainRight(), 1.0f);
     }
     float one = 1.0f; // level 1: index 4096, target 1
     float minusOne = -1.0f;
-    limiter.apply(one, minusOne);
+    limit(limiter, one, minusOne);
     EXPECT_EQ(one, 1.0f);
     EXPECT_EQ(minusOne, -1.0f);
 }
@@ -61,7 +70,7 @@ TEST(OutputLimiter, PeakIsHeldToOneAtOnceThenReleased)
     OutputLimiter limiter;
     float left = 2.0f;
     float right = 0.25f;
-    limiter.apply(left, right);
+    limit(limiter, left, right);
     EXPECT_EQ(left, 1.0f);
     EXPECT_EQ(limiter.getGainLeft(), 0.5f);
     EXPECT_EQ(right, 0.25f);
@@ -70,7 +79,7 @@ TEST(OutputLimiter, PeakIsHeldToOneAtOnceThenReleased)
     for (int i = 0; i < 3; ++i) {
         float l = 0.0f;
         float r = 0.0f;
-        limiter.apply(l, r);
+        limit(limiter, l, r);
         gain = static_cast<float>(gain + (1.0f - gain) * 0.0020863331);
         EXPECT_NEAR(limiter.getGainLeft(), gain, 1e-7f);
     }
@@ -81,7 +90,7 @@ TEST(OutputLimiter, LevelsAboveEightAreOnlyPartlyLimited)
     OutputLimiter limiter;
     float left = 100.0f;
     float right = -9.0f;
-    limiter.apply(left, right);
+    limit(limiter, left, right);
     EXPECT_EQ(limiter.getGainLeft(), 4096.0f / 32760.0f);
     EXPECT_EQ(limiter.getGainRight(), 4096.0f / 32760.0f);
 }
@@ -93,12 +102,12 @@ TEST(OutputLimiter, NonFiniteSamplesLeaveTheGainsUsable)
         OutputLimiter limiter;
         float left = bad;
         float right = bad;
-        limiter.apply(left, right);
+        limit(limiter, left, right);
         EXPECT_EQ(limiter.getGainLeft(), 4096.0f / 32760.0f);
         for (int i = 0; i < 44100; ++i) {
             left = 0.5f;
             right = 0.5f;
-            limiter.apply(left, right);
+            limit(limiter, left, right);
         }
         EXPECT_GT(limiter.getGainLeft(), 0.99f);
         EXPECT_FALSE(std::isnan(limiter.getGainRight()));
