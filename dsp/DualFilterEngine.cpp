@@ -46,6 +46,12 @@ Stereo softClip(Stereo x)
     return x - x * x * x * kOneSixth;
 }
 
+// The unit whose follower may track unit 1's output instead of the input.
+// That level is not limited and may be anything, so this follower flushes
+// its input and memory before use; unit 1's follower reads a level limited
+// to 1 and flushes nothing.
+constexpr int kTrackingUnit = 1;
+
 // No setting within its range takes a smoothed value beyond 20 (a unit gain's
 // target) or below 0, so one beyond this bound was left by a wild value.
 constexpr float kSaneSmoothedLimit = 100.0f;
@@ -141,10 +147,18 @@ __attribute__((noinline)) DualFilterEngine::BlockSettings DualFilterEngine::read
         unit.stillLfo = unit.modulated && !unit.follows && lfos[u].isStopped();
         unit.envDepth = envDepth(envAmount);
         unit.peakHold = settings.get(u, UnitSetting::envMode) == 0.0f;
-        unit.tracksUnit1 = u > 0 && settings.get(u, UnitSetting::envSource) != 0.0f;
+        unit.tracksUnit1 = u == kTrackingUnit && settings.get(u, UnitSetting::envSource) != 0.0f;
     }
     block.parallel = settings.get(ChainSetting::parallel) != 0.0f;
     block.freeEnvOn = settings.get(ChainSetting::freeEnvOn) != 0.0f;
+    for (int u = 0; u < kNumUnits; ++u) {
+        UnitBlock& unit = block.unit[u];
+        // In parallel, unit 1 keeps stepping while off, as long as unit 2 is
+        // on: its filters still follow the input.
+        unit.steps = unit.on || (u == 0 && block.parallel && block.unit[1].on);
+        // The last unit that steps resets the counter.
+        unit.resetsCounter = u + 1 == kNumUnits || !block.unit[u + 1].on;
+    }
     block.drive = settings.get(ChainSetting::drive);
     block.shape = settings.get(ChainSetting::shape);
     block.vol = settings.get(ChainSetting::volume);
@@ -206,14 +220,19 @@ void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& sett
 {
     // The comparison also sends a NaN level to 1, so a bad input never sticks.
     const float input = levelIn <= 1.0f ? levelIn : 1.0f;
+#pragma GCC unroll 2
     for (int u = 0; u < kNumUnits; ++u) {
         const UnitBlock& unit = settings.unit[u];
         if (!unit.follows)
-            continue; // a resting follower was flushed once, at the block start
+            continue;
         EnvelopeFollower& follower = frame.unit[u].follower;
-        float x = unit.tracksUnit1 ? level1 : input;
-        x = std::isfinite(x) ? flushDenormal(x) : 0.0f;
-        flushFollower(follower);
+        float x = input;
+        if (u == kTrackingUnit) {
+            // A resting one was flushed once, at the block start.
+            x = unit.tracksUnit1 ? level1 : input;
+            x = std::isfinite(x) ? flushDenormal(x) : 0.0f;
+            flushFollower(follower);
+        }
         follower.follow(x, unit.peakHold);
     }
 }
@@ -242,20 +261,15 @@ void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& 
                                         bool firstFrame, UnitRun (&units)[kNumUnits])
 {
     ++frame.stepCounter;
+#pragma GCC unroll 2
     for (int u = 0; u < kNumUnits; ++u) {
         const UnitBlock& unit = settings.unit[u];
-        const bool lastUnit = u + 1 == kNumUnits;
-        // In parallel, unit 1 keeps being modulated while off, as long as
-        // unit 2 is on: its filters still follow the input.
-        const bool modulates = unit.on || (u == 0 && settings.parallel && settings.unit[1].on);
-        if (!modulates)
+        if (!unit.steps)
             continue;
         // A still LFO's unit is checked at the first frame, for what changed
         // since the last block (its depth, the LFO's stop), then left alone.
         const bool everyFrame = unit.modulated && (firstFrame || !unit.stillLfo);
-        // The last unit that steps resets the counter.
-        const bool resetsCounter = lastUnit || !settings.unit[u + 1].on;
-        modulateUnit(frame, u, units[u], unit, everyFrame, quarter, resetsCounter);
+        modulateUnit(frame, u, units[u], unit, everyFrame, quarter, unit.resetsCounter);
     }
 }
 
@@ -276,7 +290,7 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
         gainTargets[u] = gainTarget(settings.unit[u], settings.freeEnvOn);
         // Flushes are all that change a resting follower, and they give the
         // same value at every sample: one before the first does.
-        if (!settings.unit[u].follows)
+        if (u == kTrackingUnit && !settings.unit[u].follows)
             flushFollower(frame.unit[u].follower);
     }
     const int32_t quarter = sampleFrames / 4;

@@ -57,6 +57,9 @@ private:
     // A unit's settings for one block.
     struct UnitBlock {
         bool on;
+        // Whether its glide steps and modulation run, and whether its step
+        // resets the block's step counter.
+        bool steps, resetsCounter;
         // Whether its LFO or follower moves the cutoff, and whether its
         // follower runs.
         bool modulated, follows;
