@@ -203,3 +203,34 @@ TEST_F(EffectTest, ReselectingTheCurrentProgramSnapsTheGlides)
     effect->setProgram(0);
     EXPECT_EQ(engine().unitState(0).cutoff, 0.2f);
 }
+
+// More changes than the command queue holds before the audio thread runs: the
+// engine then rebuilds from the working values and ends where it would have.
+TEST_F(EffectTest, OverflowingTheCommandQueueRebuildsTheSameEngine)
+{
+    const std::pair<int32_t, float> finalValues[] = {
+        {kFilterType, 9.0f},     {kFilterType2, 3.0f},   {kLfoShape, 0.3f},     {kLfoShape2, 0.6f},
+        {kLfoAmount, 0.9f},      {kLfoAmount2, 0.2f},    {kSpeed, 0.3f},        {kSpeed2, 0.5f},
+        {kSyncType2, 0.58f},     {kEnvFollowAtt, 0.4f},  {kEnvFollow2Rel, 0.2f},
+    };
+    auto expected = FakeHost::makeEffect();
+    for (const auto& [index, value] : finalValues)
+        expected->setParameter(index, value);
+    for (int round = 0; round < 300; ++round)
+        for (const auto& [index, value] : finalValues)
+            effect->setParameter(index, value * static_cast<float>(round % 7) / 7.0f);
+    for (const auto& [index, value] : finalValues)
+        effect->setParameter(index, value);
+    settle(*expected);
+    const DualFilterEngine& rebuilt = engine();
+    const DualFilterEngine& reference = expected->getEngine();
+    for (int unit = 0; unit < kNumUnits; ++unit) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(rebuilt.filter(unit, 1).getType(), reference.filter(unit, 1).getType());
+        EXPECT_EQ(rebuilt.filter(unit, 1).getLfoDepth(), reference.filter(unit, 1).getLfoDepth());
+        EXPECT_EQ(rebuilt.lfo(unit).getShape(), reference.lfo(unit).getShape());
+        EXPECT_EQ(rebuilt.lfo(unit).getPeriod(), reference.lfo(unit).getPeriod());
+        EXPECT_EQ(rebuilt.unitState(unit).follower.attackCoef, reference.unitState(unit).follower.attackCoef);
+        EXPECT_EQ(rebuilt.unitState(unit).follower.releaseCoef, reference.unitState(unit).follower.releaseCoef);
+    }
+}
