@@ -34,6 +34,14 @@ enum class Application : uint8_t {
     release,       // the follower's release coefficient (not for 0)
 };
 
+// The values a user interface offers (the host may send any value).
+enum class ValueRange : uint8_t {
+    none,       // a reserved index
+    fraction,   // 0 to 1
+    toggle,     // 0 off, 1 on
+    filterType, // a whole number, 0 to kNumFilterTypes − 1
+};
+
 // Where the engine reads the working value every block, if it does.
 using EngineTarget = std::variant<std::monostate, UnitSetting, ChainSetting>;
 
@@ -52,6 +60,7 @@ struct ParameterRecord {
     Application application;
     EngineTarget engine;
     EditorDisplay editorDisplay;
+    ValueRange range;
 };
 
 namespace parameter_table {
@@ -59,13 +68,14 @@ namespace parameter_table {
 using enum Application;
 using H = HostDisplay;
 using E = EditorDisplay;
+using R = ValueRange;
 using U = UnitSetting;
 using C = ChainSetting;
 
 constexpr ParameterRecord reservedRow(int32_t index)
 {
     return {index, nullptr, nullptr, HostDisplay::none, kNotStored, kNotStored, 0.0f, kNoUnit, Application::reserved,
-            {}, EditorDisplay::none};
+            {}, EditorDisplay::none, ValueRange::none};
 }
 
 // Names keep their blanks: hosts and saved automation lanes show them as they
@@ -75,41 +85,41 @@ constexpr ParameterRecord reservedRow(int32_t index)
 // taken in double: exactly unity volume.
 // clang-format off
 inline constexpr ParameterRecord kParameters[] = {
-    // index            name                  label           host      slot load default  unit  application    engine           editor
-    {kCutoff,           " Cutoff  ",          "freq ",        H::number,    0,  3, 1.0f,       0,  linkedCutoff,  U::cutoff,       E::hertz},
-    {kReso,             "Reso",               " amount ",     H::number,    1,  4, 0.0f,       0,  plain,         U::resonance,    E::percent},
-    {kSpeed,            " Speed ",            "   amount   ", H::decibels,  2,  5, 0.0f,       0,  lfoSpeed,      {},              E::lfoTime},
-    {kLfoAmount,        " LFOAmount ",        " amount ",     H::decibels,  3,  6, 0.6f,       0,  lfoAmount,     U::lfoAmount,    E::bipolar},
-    {kPresetSelect,     "PresetSelect",       nullptr,        H::none,     -1, -1, 0.0f,  kNoUnit, programSelect, {},              E::none},
-    {kFxOn,             "FX On/Off",          nullptr,        H::none,     28, 29, 1.0f,       0,  plain,         U::on,           E::none},
-    {kSyncType,         "Sync Type",          nullptr,        H::none,      5,  7, 0.0f,       0,  syncType,      {},              E::none},
-    {kGain,             "Gain",               nullptr,        H::none,      6,  9, 0.05f,      0,  plain,         U::gain,         E::percent},
-    {kEnvFollowAmt,     "EnvFollowAmt",       nullptr,        H::none,     19, 10, 0.5f,       0,  plain,         U::envAmount,    E::bipolar},
-    {kEnvFollowAtt,     "EnvFollowAtt",       nullptr,        H::none,     20, 11, 0.1f,       0,  attack,        {},              E::attackTime},
-    {kEnvFollowRel,     "EnvFollowRel",       nullptr,        H::none,     21, 12, 0.6f,       0,  release,       {},              E::releaseTime},
-    {kEnvFollowType,    "EnvFollowType",      nullptr,        H::none,     25, 13, 0.0f,       0,  plain,         U::envMode,      E::none},
-    {kLfoShape,         "LFOShape",           nullptr,        H::none,     30, 14, 0.0f,       0,  lfoShape,      {},              E::none},
-    {kDrive,            "Drive",              nullptr,        H::none,     14, 30, 0.05f, kNoUnit, plain,         C::drive,        E::none},
-    {kShape,            "Shape",              nullptr,        H::none,     15, 31, 0.0f,  kNoUnit, plain,         C::shape,        E::none},
-    {kVol,              "Vol",                nullptr,        H::none,     16, 32, 0.31622776f, kNoUnit, plain,   C::volume,       E::none},
-    {kCutoff2,          " Cutoff2  ",         nullptr,        H::none,      7, 15, 1.0f,       1,  plain,         U::cutoff,       E::hertz},
-    {kReso2,            "Reso2",              nullptr,        H::none,      8, 16, 0.0f,       1,  plain,         U::resonance,    E::percent},
-    {kSpeed2,           " Speed2 ",           nullptr,        H::none,      9, 17, 0.0f,       1,  lfoSpeed,      {},              E::lfoTime},
-    {kLfoAmount2,       " LFOAmount2 ",       nullptr,        H::none,     10, 18, 0.6f,       1,  lfoAmount,     U::lfoAmount,    E::bipolar},
-    {kFilterType2,      "Filter Type2 ",      nullptr,        H::none,     11, 20, 0.0f,       1,  filterType,    {},              E::none},
-    {kFxOn2,            "FX On/Off2",         nullptr,        H::none,     29, 28, 1.0f,       1,  plain,         U::on,           E::none},
-    {kSyncType2,        "Sync Type2",         nullptr,        H::none,     12, 19, 0.0f,       1,  syncType,      {},              E::none},
-    {kGain2,            "Gain2",              nullptr,        H::none,     13, 21, 0.05f,      1,  plain,         U::gain,         E::percent},
-    {kEnvFollow2Amt,    "EnvFollow2Amt",      nullptr,        H::none,     22, 22, 0.5f,       1,  plain,         U::envAmount,    E::bipolar},
-    {kEnvFollow2Att,    "EnvFollow2Att",      nullptr,        H::none,     23, 23, 0.1f,       1,  attack,        {},              E::attackTime},
-    {kEnvFollow2Rel,    "EnvFollow2Rel",      nullptr,        H::none,     24, 24, 0.6f,       1,  release,       {},              E::releaseTime},
-    {kEnvFollow2Type,   "EnvFollow2Type",     nullptr,        H::none,     26, 25, 0.0f,       1,  plain,         U::envMode,      E::none},
-    {kLfoShape2,        "LFOShape2",          nullptr,        H::none,     31, 27, 0.0f,       1,  lfoShape,      {},              E::none},
-    {kEnvFollow2TrackSrc, "EnvFollow2TrackSrc", nullptr,      H::none,     27, 26, 0.0f,       1,  plain,         U::envSource,    E::none},
-    {kRouting,          "Routing ser/par",    nullptr,        H::none,     17,  0, 0.0f,  kNoUnit, plain,         C::parallel,     E::none},
-    {kLink,             "Link",               nullptr,        H::none,     18,  1, 0.0f,  kNoUnit, plain,         {},              E::none},
-    {kFreeEnvOn,        "FreeEnvOn",          nullptr,        H::none,     32,  2, 0.0f,  kNoUnit, plain,         C::freeEnvOn,    E::none},
-    {kFilterType,       "Filter Type ",       " nr ",         H::number,    4,  8, 0.0f,       0,  filterType,    {},              E::none},
+    // index            name                  label           host      slot load default  unit  application    engine           editor         range
+    {kCutoff,           " Cutoff  ",          "freq ",        H::number,    0,  3, 1.0f,       0,  linkedCutoff,  U::cutoff,       E::hertz,       R::fraction},
+    {kReso,             "Reso",               " amount ",     H::number,    1,  4, 0.0f,       0,  plain,         U::resonance,    E::percent,     R::fraction},
+    {kSpeed,            " Speed ",            "   amount   ", H::decibels,  2,  5, 0.0f,       0,  lfoSpeed,      {},              E::lfoTime,     R::fraction},
+    {kLfoAmount,        " LFOAmount ",        " amount ",     H::decibels,  3,  6, 0.6f,       0,  lfoAmount,     U::lfoAmount,    E::bipolar,     R::fraction},
+    {kPresetSelect,     "PresetSelect",       nullptr,        H::none,     -1, -1, 0.0f,  kNoUnit, programSelect, {},              E::none,        R::fraction},
+    {kFxOn,             "FX On/Off",          nullptr,        H::none,     28, 29, 1.0f,       0,  plain,         U::on,           E::none,        R::toggle},
+    {kSyncType,         "Sync Type",          nullptr,        H::none,      5,  7, 0.0f,       0,  syncType,      {},              E::none,        R::fraction},
+    {kGain,             "Gain",               nullptr,        H::none,      6,  9, 0.05f,      0,  plain,         U::gain,         E::percent,     R::fraction},
+    {kEnvFollowAmt,     "EnvFollowAmt",       nullptr,        H::none,     19, 10, 0.5f,       0,  plain,         U::envAmount,    E::bipolar,     R::fraction},
+    {kEnvFollowAtt,     "EnvFollowAtt",       nullptr,        H::none,     20, 11, 0.1f,       0,  attack,        {},              E::attackTime,  R::fraction},
+    {kEnvFollowRel,     "EnvFollowRel",       nullptr,        H::none,     21, 12, 0.6f,       0,  release,       {},              E::releaseTime, R::fraction},
+    {kEnvFollowType,    "EnvFollowType",      nullptr,        H::none,     25, 13, 0.0f,       0,  plain,         U::envMode,      E::none,        R::toggle},
+    {kLfoShape,         "LFOShape",           nullptr,        H::none,     30, 14, 0.0f,       0,  lfoShape,      {},              E::none,        R::fraction},
+    {kDrive,            "Drive",              nullptr,        H::none,     14, 30, 0.05f, kNoUnit, plain,         C::drive,        E::none,        R::fraction},
+    {kShape,            "Shape",              nullptr,        H::none,     15, 31, 0.0f,  kNoUnit, plain,         C::shape,        E::none,        R::fraction},
+    {kVol,              "Vol",                nullptr,        H::none,     16, 32, 0.31622776f, kNoUnit, plain,   C::volume,       E::none,        R::fraction},
+    {kCutoff2,          " Cutoff2  ",         nullptr,        H::none,      7, 15, 1.0f,       1,  plain,         U::cutoff,       E::hertz,       R::fraction},
+    {kReso2,            "Reso2",              nullptr,        H::none,      8, 16, 0.0f,       1,  plain,         U::resonance,    E::percent,     R::fraction},
+    {kSpeed2,           " Speed2 ",           nullptr,        H::none,      9, 17, 0.0f,       1,  lfoSpeed,      {},              E::lfoTime,     R::fraction},
+    {kLfoAmount2,       " LFOAmount2 ",       nullptr,        H::none,     10, 18, 0.6f,       1,  lfoAmount,     U::lfoAmount,    E::bipolar,     R::fraction},
+    {kFilterType2,      "Filter Type2 ",      nullptr,        H::none,     11, 20, 0.0f,       1,  filterType,    {},              E::none,        R::filterType},
+    {kFxOn2,            "FX On/Off2",         nullptr,        H::none,     29, 28, 1.0f,       1,  plain,         U::on,           E::none,        R::toggle},
+    {kSyncType2,        "Sync Type2",         nullptr,        H::none,     12, 19, 0.0f,       1,  syncType,      {},              E::none,        R::fraction},
+    {kGain2,            "Gain2",              nullptr,        H::none,     13, 21, 0.05f,      1,  plain,         U::gain,         E::percent,     R::fraction},
+    {kEnvFollow2Amt,    "EnvFollow2Amt",      nullptr,        H::none,     22, 22, 0.5f,       1,  plain,         U::envAmount,    E::bipolar,     R::fraction},
+    {kEnvFollow2Att,    "EnvFollow2Att",      nullptr,        H::none,     23, 23, 0.1f,       1,  attack,        {},              E::attackTime,  R::fraction},
+    {kEnvFollow2Rel,    "EnvFollow2Rel",      nullptr,        H::none,     24, 24, 0.6f,       1,  release,       {},              E::releaseTime, R::fraction},
+    {kEnvFollow2Type,   "EnvFollow2Type",     nullptr,        H::none,     26, 25, 0.0f,       1,  plain,         U::envMode,      E::none,        R::toggle},
+    {kLfoShape2,        "LFOShape2",          nullptr,        H::none,     31, 27, 0.0f,       1,  lfoShape,      {},              E::none,        R::fraction},
+    {kEnvFollow2TrackSrc, "EnvFollow2TrackSrc", nullptr,      H::none,     27, 26, 0.0f,       1,  plain,         U::envSource,    E::none,        R::toggle},
+    {kRouting,          "Routing ser/par",    nullptr,        H::none,     17,  0, 0.0f,  kNoUnit, plain,         C::parallel,     E::none,        R::toggle},
+    {kLink,             "Link",               nullptr,        H::none,     18,  1, 0.0f,  kNoUnit, plain,         {},              E::none,        R::toggle},
+    {kFreeEnvOn,        "FreeEnvOn",          nullptr,        H::none,     32,  2, 0.0f,  kNoUnit, plain,         C::freeEnvOn,    E::none,        R::toggle},
+    {kFilterType,       "Filter Type ",       " nr ",         H::number,    4,  8, 0.0f,       0,  filterType,    {},              E::none,        R::filterType},
     reservedRow(34), reservedRow(35), reservedRow(36), reservedRow(37), reservedRow(38),
     reservedRow(39), reservedRow(40), reservedRow(41), reservedRow(42),
 };
