@@ -108,27 +108,24 @@ TEST(Filter, EveryTypeHasFiniteCoefficientsWhenTheCutoffCloses)
 // state-variable types scale their input by about 0.4.)
 TEST(Filter, EveryTypeHasTheResponseOfItsFamily)
 {
-    enum Family { kLowPass, kHighPass, kBandPass };
-    const Family families[kNumFilterTypes] = {kLowPass,  kLowPass,  kLowPass,  kLowPass, kLowPass,
-                                              kLowPass,  kLowPass,  kHighPass, kLowPass, kBandPass,
-                                              kHighPass, kBandPass, kHighPass, kBandPass, kHighPass};
-    for (int type = 0; type < kNumFilterTypes; ++type) {
+    for (const FilterTypeInfo& row : kFilterTypes) {
+        const int type = row.type;
         const Filter filter = designed(type, 0.09f, 0.2f);
         const float low = sineGain(filter, 60.0f);
         const float high = sineGain(filter, 18000.0f);
         float middle = 0.0f;
         for (const float hz : {300.0f, 1000.0f, 3000.0f})
             middle = std::max(middle, sineGain(filter, hz));
-        switch (families[type]) {
-        case kLowPass:
+        switch (row.family) {
+        case FilterFamily::lowPass:
             EXPECT_GT(low, 0.3f) << "type " << type;
             EXPECT_GT(low, 4.0f * high) << "type " << type;
             break;
-        case kHighPass:
+        case FilterFamily::highPass:
             EXPECT_GT(high, 0.3f) << "type " << type;
             EXPECT_GT(high, 4.0f * low) << "type " << type;
             break;
-        case kBandPass:
+        case FilterFamily::bandPass:
             EXPECT_GT(middle, 2.0f * low) << "type " << type;
             EXPECT_GT(middle, 2.0f * high) << "type " << type;
             break;
@@ -320,7 +317,8 @@ TEST(Filter, NonFiniteInputClearsTheStateAndGivesSilence)
 
 TEST(Filter, TypeOutsideTheTableIsSilentAndSafe)
 {
-    for (const int type : {-1, 15, 16, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    for (const int type : {-1, int{kNumFilterTypes}, kNumFilterTypes + 1, std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max()}) {
         Filter filter;
         filter.setType(type);
         filter.updateCoefficients(0.5f, 0.5f);
