@@ -8,3 +8,11 @@ for expected in 'magic: VstP' 'unique id: Vrel' 'parameters: 43' 'programs: 16' 
   case $out in *"$expected"*) ;; *) echo "missing: $expected"; echo "$out"; exit 1;; esac
 done
 if "$host" /nonexistent.so info 2>/dev/null; then echo "loading a missing file succeeded"; exit 1; fi
+
+# Parameters by name as the renderer takes them (any case, blanks trimmed) or
+# by index, also one the plug-in does not have.
+out=$("$host" "$plugin" set ' cutOFF ' 0.25 get 0 set 'Routing ser/par' 1 get 30 set 7 0.5 get GAIN get 99 | tr '\n' ' ')
+if [ "$out" != "0.25 1 0.5 0 " ]; then echo "by name: got '$out'"; exit 1; fi
+if err=$("$host" "$plugin" set cutof 0.5 2>&1); then echo "an unknown name was accepted"; exit 1; fi
+case $err in *"no parameter 'cutof'; give one of: Cutoff, Reso,"*) ;; *) echo "unknown name: $err"; exit 1;; esac
+if "$host" "$plugin" get 1.5 2>/dev/null; then echo "a fractional index was accepted"; exit 1; fi

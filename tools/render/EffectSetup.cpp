@@ -73,9 +73,7 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
     for (const ParameterSetting& setting : options.settings) {
         const auto index = lookup.find(setting.target);
         if (!index)
-            return Failure{ExitCode::usage, "--set: no parameter '" + trimBlanks(setting.target) +
-                                                "'; give one of: " + lookup.validNames() + " (or an index 0 to " +
-                                                std::to_string(lookup.count() - 1) + ")"};
+            return Failure{ExitCode::usage, "--set: " + lookup.describeMissing(setting.target)};
         effect.setParameter(*index, setting.value);
     }
     if (options.tempo)

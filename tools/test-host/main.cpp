@@ -1,12 +1,16 @@
 // dualfilter-host: loads a VST 2 plug-in binary as a host does and runs a
 // script of commands against it, printing what the host sees.
 #include "HostedEffect.h"
+#include "ParameterLookup.h"
 #include "TestSignal.h"
 
 #include <cinttypes>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +22,8 @@ const char* kUsage =
     "  info                  the effect record and plug-in answers\n"
     "  params                every parameter: index, name, label, display, value\n"
     "  programs              every program name\n"
-    "  set INDEX VALUE       setParameter\n"
-    "  get INDEX             getParameter\n"
+    "  set PARAM VALUE       setParameter\n"
+    "  get PARAM             getParameter\n"
     "  program N             select program N (effSetProgram)\n"
     "  name TEXT             rename the current program\n"
     "  midi STATUS D1 D2     deliver one MIDI message (numbers, 0x.. for hex)\n"
@@ -28,7 +32,9 @@ const char* kUsage =
     "  process FRAMES [BLOCK]  run FRAMES of the built-in test signal (default blocks of 512)\n"
     "  digest                FNV-1a digest of every output sample so far\n"
     "  dump                  the output samples of the last process command\n"
-    "example: dualfilter-host ./DualFilter.so info set 0 0.3 resume process 44100 digest\n";
+    "PARAM is an index, passed on as it is (also one the plug-in does not have), or a\n"
+    "parameter name, without regard to case or surrounding blanks ('cutoff', 'FX On/Off').\n"
+    "example: dualfilter-host ./DualFilter.so info set cutoff 0.3 set 33 5 resume process 44100 digest\n";
 
 std::string quoted(const std::string& text)
 {
@@ -101,6 +107,29 @@ private:
         return false;
     }
 
+    // A number is taken as the index itself, so that scripts can send what a
+    // careless host might; anything else names a parameter.
+    bool parameter(const std::string& word, int32_t& index)
+    {
+        double value = 0;
+        if (parse(word, value)) {
+            if (value == std::trunc(value) && value >= INT32_MIN && value <= INT32_MAX) {
+                index = static_cast<int32_t>(value);
+                return true;
+            }
+            std::fprintf(stderr, "dualfilter-host: '%s' is not a parameter index\n", word.c_str());
+            return false;
+        }
+        if (!lookup)
+            lookup.emplace(host);
+        if (const auto found = lookup->find(word)) {
+            index = *found;
+            return true;
+        }
+        std::fprintf(stderr, "dualfilter-host: %s\n", lookup->describeMissing(word).c_str());
+        return false;
+    }
+
     bool runCommand(const std::string& command)
     {
         AEffect& record = host.record();
@@ -131,16 +160,18 @@ private:
             return true;
         }
         if (command == "set") {
-            if (!need(2, command) || !number(words[position], a) || !number(words[position + 1], b))
+            int32_t index = 0;
+            if (!need(2, command) || !parameter(words[position], index) || !number(words[position + 1], b))
                 return false;
             position += 2;
-            host.setParameter(static_cast<int32_t>(a), static_cast<float>(b));
+            host.setParameter(index, static_cast<float>(b));
             return true;
         }
         if (command == "get") {
-            if (!need(1, command) || !number(words[position++], a))
+            int32_t index = 0;
+            if (!need(1, command) || !parameter(words[position++], index))
                 return false;
-            std::printf("%.9g\n", static_cast<double>(host.getParameter(static_cast<int32_t>(a))));
+            std::printf("%.9g\n", static_cast<double>(host.getParameter(index)));
             return true;
         }
         if (command == "program") {
@@ -220,6 +251,7 @@ private:
     }
 
     HostedEffect& host;
+    std::optional<ParameterLookup> lookup; // the names, asked for when a script first uses one
     std::vector<std::string> words;
     size_t position = 0;
     SampleDigest digest;

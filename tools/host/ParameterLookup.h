@@ -14,12 +14,11 @@ public:
 
     // An index ("0" to count − 1) or a name; nullopt when it matches none.
     std::optional<int32_t> find(const std::string& target) const;
-    // The names to offer in an error: "Cutoff, Reso, ..."
-    std::string validNames() const;
+    // What to tell a user whose `target` matched none: "no parameter 'cutof';
+    // give one of: Cutoff, Reso, ... (or an index 0 to 42)".
+    std::string describeMissing(const std::string& target) const;
     int32_t count() const { return static_cast<int32_t>(names.size()); }
 
 private:
     std::vector<std::string> names; // trimmed, as the host gave them
 };
-
-std::string trimBlanks(const std::string& text);

@@ -13,8 +13,6 @@ bool sameIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
-} // namespace
-
 std::string trimBlanks(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -22,6 +20,8 @@ std::string trimBlanks(const std::string& text)
         return "";
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
+
+} // namespace
 
 ParameterLookup::ParameterLookup(HostedEffect& effect)
 {
@@ -45,11 +45,12 @@ std::optional<int32_t> ParameterLookup::find(const std::string& target) const
     return std::nullopt;
 }
 
-std::string ParameterLookup::validNames() const
+std::string ParameterLookup::describeMissing(const std::string& target) const
 {
     std::string list;
     for (const std::string& name : names)
         if (!name.empty())
             list += (list.empty() ? "" : ", ") + name;
-    return list;
+    return "no parameter '" + trimBlanks(target) + "'; give one of: " + list + " (or an index 0 to " +
+           std::to_string(count() - 1) + ")";
 }
