@@ -53,18 +53,6 @@ inline FloatLanes flushDenormal(FloatLanes x)
     return std::bit_cast<FloatLanes>(bits & kept);
 }
 
-// Lanes that hold neither an infinity nor a NaN.
-inline LaneMask isFinite(FloatLanes x)
-{
-    return (std::bit_cast<LaneMask>(x) & 0x7F800000) != 0x7F800000;
-}
-
-// Whether both channels are finite: x · 0 is 0 for them, NaN otherwise.
-inline bool allFinite(Stereo x)
-{
-    return allOf(x * 0.0f == 0.0f);
-}
-
 // Correctly rounded in every lane, like std::sqrt.
 inline FloatLanes squareRoot(FloatLanes x)
 {
@@ -134,14 +122,9 @@ inline float squareRoot(float x)
     return std::sqrt(x);
 }
 
-inline bool isFinite(float x)
+inline float absolute(float x)
 {
-    return std::isfinite(x);
-}
-
-inline bool allFinite(float x)
-{
-    return isFinite(x);
+    return std::fabs(x);
 }
 
 inline double widen(float x)
