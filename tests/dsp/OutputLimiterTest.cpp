@@ -85,6 +85,26 @@ TEST(OutputLimiter, PeakIsHeldToOneAtOnceThenReleased)
     }
 }
 
+// Levels that fall between two table entries: the gain is interpolated, not
+// the entry below (which would let 1.5003 out at 1.0000373).
+TEST(OutputLimiter, GainBetweenTableEntriesIsInterpolated)
+{
+    const struct {
+        float level;
+        float gain;
+    } kCases[] = {{1.0001f, 0.999899983f}, {1.5003f, 0.666533351f}, {3.14159f, 0.318310142f}};
+    for (const auto& c : kCases) {
+        OutputLimiter limiter;
+        float left = c.level;
+        float right = -c.level;
+        limit(limiter, left, right);
+        EXPECT_EQ(limiter.getGainLeft(), c.gain) << c.level;
+        EXPECT_EQ(limiter.getGainRight(), c.gain) << c.level;
+        EXPECT_EQ(left, 1.0f) << c.level;
+        EXPECT_EQ(right, -1.0f) << c.level;
+    }
+}
+
 TEST(OutputLimiter, LevelsAboveEightAreOnlyPartlyLimited)
 {
     OutputLimiter limiter;
