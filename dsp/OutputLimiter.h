@@ -1,5 +1,7 @@
 // Holds the final output within +-1: instant attack, 75 ms release, the
-// reciprocal of the level looked up in a table instead of divided.
+// reciprocal of the level looked up in a table instead of divided. As the
+// chain's last stage it is also its last guard: whatever reaches it, what
+// leaves is finite.
 #pragma once
 
 #include "Stereo.h"
@@ -7,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 class OutputLimiter {
 public:
@@ -26,8 +29,9 @@ public:
         if (isOne(gainLeft) && isOne(gainRight) && allOf(absolute(samples) * 4096.0f < 4096.0f))
             return;
         // One multiplication by both gains: writing single lanes would go
-        // through memory.
-        samples *= stereo(updateGain(samples[0], gainLeft), updateGain(samples[1], gainRight));
+        // through memory. An infinity or NaN leaves as silence.
+        const Stereo limited = samples * stereo(updateGain(samples[0], gainLeft), updateGain(samples[1], gainRight));
+        samples = select(isFinite(samples), limited, Stereo{});
     }
 
     double getReleaseCoef() const { return releaseCoef; }
@@ -44,20 +48,35 @@ private:
 
     float updateGain(float y, float& gain) const
     {
-        float a = std::fabs(y) * 4096.0f;
+        const float a = std::fabs(y) * 4096.0f;
         // Below full scale the table reads exactly 1, so a gain at rest stays
         // 1: the common case skips the interpolation and the release.
         if (a < 4096.0f && gain == 1.0f)
             return gain;
-        if (!(a <= 32760.0f)) // also NaN: its gain heads for that of the top level
-            a = 32760.0f;
-        const int i = static_cast<int>(a);
-        const float target = table[i] + (table[i + 1] - table[i]) * (a - static_cast<float>(i));
+        float target;
+        if (a <= 32760.0f) {
+            const int i = static_cast<int>(a);
+            target = table[i] + (table[i + 1] - table[i]) * (a - static_cast<float>(i));
+        } else
+            target = reciprocalBeyondTable(std::fabs(y));
         if (target < gain)
             gain = target;
         else
             gain = static_cast<float>(gain + (target - gain) * releaseCoef);
         return gain;
+    }
+
+    // Levels past the table's end are rare enough to divide. A level that is
+    // not a number at all (infinity, NaN) closes the gain, which then opens
+    // with the release as after any peak.
+    static float reciprocalBeyondTable(float level)
+    {
+        if (!(level <= std::numeric_limits<float>::max()))
+            return 0.0f;
+        const float gain = 1.0f / level;
+        // Above 2^126 the reciprocal is subnormal and may round up by enough
+        // to carry the product past 1: one step down brings it below.
+        return level * gain <= 1.0f ? gain : std::nextafter(gain, 0.0f);
     }
 
     double releaseCoef;

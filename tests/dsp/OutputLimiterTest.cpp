@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -85,32 +87,92 @@ TEST(OutputLimiter, PeakIsHeldToOneAtOnceThenReleased)
     }
 }
 
-TEST(OutputLimiter, LevelsAboveEightAreOnlyPartlyLimited)
+// Levels that fall between two table entries: the gain is interpolated, not
+// the entry below (which would let 1.5003 out at 1.0000373).
+TEST(OutputLimiter, GainBetweenTableEntriesIsInterpolated)
 {
-    OutputLimiter limiter;
-    float left = 100.0f;
-    float right = -9.0f;
-    limit(limiter, left, right);
-    EXPECT_EQ(limiter.getGainLeft(), 4096.0f / 32760.0f);
-    EXPECT_EQ(limiter.getGainRight(), 4096.0f / 32760.0f);
+    const struct {
+        float level;
+        float gain;
+    } kCases[] = {{1.0001f, 0.999899983f}, {1.5003f, 0.666533351f}, {3.14159f, 0.318310142f}};
+    for (const auto& c : kCases) {
+        OutputLimiter limiter;
+        float left = c.level;
+        float right = -c.level;
+        limit(limiter, left, right);
+        EXPECT_EQ(limiter.getGainLeft(), c.gain) << c.level;
+        EXPECT_EQ(limiter.getGainRight(), c.gain) << c.level;
+        EXPECT_EQ(left, 1.0f) << c.level;
+        EXPECT_EQ(right, -1.0f) << c.level;
+    }
 }
 
-TEST(OutputLimiter, NonFiniteSamplesLeaveTheGainsUsable)
+// Past the table's last level (7.998046875) the gain is the reciprocal in
+// float; samples that are no number at all close it and leave as 0. Either
+// way the gain then opens with the release, and the other channel is left
+// alone.
+TEST(OutputLimiter, LevelsPastTheTableAndNonFiniteSamples)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+    const float max = std::numeric_limits<float>::max();
+    const float tableTop = 32760.0f / 4096.0f;
+    const float pastTop = std::nextafter(tableTop, 8.0f);
+    const struct {
+        const char* name;
+        float sample;
+        float gain;
+        float output;
+    } kCases[] = {
+        {"just below the table's top", 7.9979f, 0.125032827f, 1.0f},
+        {"the table's top", tableTop, 4096.0f / 32760.0f, 1.0f},
+        {"just past the table", pastTop, 1.0f / pastTop, 1.0f},
+        {"1e5", -1e5f, 1.0f / 1e5f, -1.0f},
+        {"1e30", 1e30f, 1.0f / 1e30f, 1.0f},
+        {"largest float", max, 0x1p-128f, 0.99999994f}, // a subnormal gain
+        {"infinity", inf, 0.0f, 0.0f},
+        {"minus infinity", -inf, 0.0f, 0.0f},
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
         OutputLimiter limiter;
-        float left = bad;
-        float right = bad;
+        float left = c.sample;
+        float right = 0.5f;
         limit(limiter, left, right);
-        EXPECT_EQ(limiter.getGainLeft(), 4096.0f / 32760.0f);
-        for (int i = 0; i < 44100; ++i) {
-            left = 0.5f;
+        EXPECT_EQ(limiter.getGainLeft(), c.gain);
+        EXPECT_EQ(left, c.output);
+        EXPECT_EQ(right, 0.5f);
+
+        // 75 ms of a normal signal: all but a thousandth of the way back.
+        const float start = limiter.getGainLeft();
+        for (int i = 0; i < 3308; ++i) {
+            left = 0.9f;
             right = 0.5f;
             limit(limiter, left, right);
+            ASSERT_LE(left, 0.9f);
+            ASSERT_EQ(right, 0.5f);
         }
-        EXPECT_GT(limiter.getGainLeft(), 0.99f);
-        EXPECT_FALSE(std::isnan(limiter.getGainRight()));
+        EXPECT_LE(1.0f - limiter.getGainLeft(), 0.001f * (1.0f - start) + 1e-6f);
+        EXPECT_GT(limiter.getGainLeft(), start);
+        EXPECT_EQ(limiter.getGainRight(), 1.0f);
+    }
+}
+
+// Every 4093rd float from 1 up: past the table the output stays within 1;
+// within it the interpolated reciprocal may round to one step above 1.
+TEST(OutputLimiter, NoFiniteLevelPassesOne)
+{
+    const auto first = std::bit_cast<uint32_t>(1.0f);
+    const auto last = std::bit_cast<uint32_t>(std::numeric_limits<float>::max());
+    for (uint64_t bits = first; bits <= last; bits += 4093) {
+        const float level = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const float bound = level <= 32760.0f / 4096.0f ? std::nextafter(1.0f, 2.0f) : 1.0f;
+        OutputLimiter limiter;
+        float left = level;
+        float right = -level;
+        limit(limiter, left, right);
+        ASSERT_LE(left, bound) << level;
+        ASSERT_GE(right, -bound) << level;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DemoProgram.h"
 #include "HostedEffect.h"
 #include "ParameterLookup.h"
+#include "PreRoll.h"
 #include "TestSignal.h"
 
 #include <sndfile.h>
@@ -119,6 +120,7 @@ std::vector<float> renderDirectly(const std::vector<float>& input, const HostSet
     if (setup.tempo)
         effect->setTempo(*setup.tempo);
     effect->resume();
+    preRoll(*effect, setup.blockSize);
 
     const auto frames = static_cast<int64_t>(input.size() / 2);
     std::vector<float> inLeft(static_cast<size_t>(frames)), inRight(inLeft.size());

@@ -53,7 +53,8 @@ struct HostEvent {
 };
 
 // The effect's output for stereo `input`, through the plug-in binary driven
-// directly: blocks of the setup's size, split where events fall.
+// directly: the renderer's pre-roll, then blocks of the setup's size, split
+// where events fall.
 std::vector<float> renderDirectly(const std::vector<float>& input, const HostSetup& setup,
                                   const std::vector<HostEvent>& events = {});
 

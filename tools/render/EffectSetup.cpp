@@ -3,6 +3,7 @@
 #include "DemoProgram.h"
 #include "ParameterLookup.h"
 #include "Platform.h"
+#include "PreRoll.h"
 
 namespace {
 
@@ -79,5 +80,6 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
     if (options.tempo)
         effect.setTempo(*options.tempo);
     effect.resume();
+    preRoll(effect, options.blockSize);
     return std::nullopt;
 }

@@ -21,6 +21,12 @@ a .wav or .flac file; by default INPUT's name with "-dualfilter" added. The
 effect always works at 44100 Hz: files at other rates are converted to 44100 Hz
 and back with libsamplerate's best sinc converter, unless --no-resample.
 
+Like a DAW, which has run the effect long before its export starts, the
+renderer first runs it on 2 s of silence (at least 8 blocks) and discards
+that: the program and settings are in place from the first frame instead of
+gliding there from the program's values. It then restarts both LFOs (MIDI
+controller 16), so the output starts at LFO phase 0.
+
 Options:
   -o, --output PATH       the output file; for the demo the wet file, with the
                           dry copy beside it as NAME-dry.EXT
