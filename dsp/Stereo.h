@@ -53,6 +53,12 @@ inline FloatLanes flushDenormal(FloatLanes x)
     return std::bit_cast<FloatLanes>(bits & kept);
 }
 
+// Lanes that hold neither an infinity nor a NaN.
+inline LaneMask isFinite(FloatLanes x)
+{
+    return (std::bit_cast<LaneMask>(x) & 0x7F800000) != 0x7F800000;
+}
+
 // Correctly rounded in every lane, like std::sqrt.
 inline FloatLanes squareRoot(FloatLanes x)
 {
