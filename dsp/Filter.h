@@ -119,12 +119,12 @@ private:
     static Sample tickMoog1(const Coefs& coef, States<Sample>& state, Sample x);
     template <typename Sample, typename Coefs>
     static Sample tickMoog2(const Coefs& coef, States<Sample>& state, Sample x);
-    template <FilterFamily output, typename Sample, typename Coefs>
-    static Sample tickMoog3(const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickMoog3(FilterStructure structure, const Coefs& coef, States<Sample>& state, Sample x);
     template <typename Sample, typename Coefs>
     static Sample tickResoLowPass(const Coefs& coef, States<Sample>& state, Sample x);
-    template <FilterFamily output, typename Sample, typename Coefs>
-    static Sample tickStateVariable(const Coefs& coef, States<Sample>& state, Sample x);
+    template <typename Sample, typename Coefs>
+    static Sample tickStateVariable(FilterStructure structure, const Coefs& coef, States<Sample>& state, Sample x);
 
     float sampleRate;
     float sampleTime;
@@ -183,17 +183,19 @@ inline Sample Filter::tickWith(FilterStructure structure, const Coefs& coef, Sta
     using enum FilterStructure;
     x = flushDenormal(x);
     Sample y;
+    // A structure with several outputs runs one body that picks its output:
+    // a copy per output would swell the engine's loop, which inlines this.
     switch (structure) {
     case biquad: y = tickBiquad(coef, state, x); break;
     case moogLadder1: y = tickMoog1(coef, state, x); break;
     case moogLadder2: y = tickMoog2(coef, state, x); break;
-    case ladder3LowPass: y = tickMoog3<FilterFamily::lowPass>(coef, state, x); break;
-    case ladder3BandPass: y = tickMoog3<FilterFamily::bandPass>(coef, state, x); break;
-    case ladder3HighPass: y = tickMoog3<FilterFamily::highPass>(coef, state, x); break;
+    case ladder3LowPass:
+    case ladder3BandPass:
+    case ladder3HighPass: y = tickMoog3(structure, coef, state, x); break;
     case resoLowPass: y = tickResoLowPass(coef, state, x); break;
-    case stateVariableLowPass: y = tickStateVariable<FilterFamily::lowPass>(coef, state, x); break;
-    case stateVariableBandPass: y = tickStateVariable<FilterFamily::bandPass>(coef, state, x); break;
-    case stateVariableHighPass: y = tickStateVariable<FilterFamily::highPass>(coef, state, x); break;
+    case stateVariableLowPass:
+    case stateVariableBandPass:
+    case stateVariableHighPass: y = tickStateVariable(structure, coef, state, x); break;
     default: return Sample{};
     }
     // One compare, false for NaN: the sum propagates it from x and y.
@@ -266,8 +268,8 @@ inline Sample Filter::tickMoog2(const Coefs& coef, States<Sample>& state, Sample
 // One ladder read at three points. Memory: the feedback-corrected input and
 // the stage outputs, where the third stage's takes the second stage's output,
 // not its own.
-template <FilterFamily output, typename Sample, typename Coefs>
-inline Sample Filter::tickMoog3(const Coefs& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickMoog3(FilterStructure structure, const Coefs& coef, States<Sample>& state, Sample x)
 {
     const auto p = coef[0];
     const auto f = coef[1];
@@ -280,12 +282,11 @@ inline Sample Filter::tickMoog3(const Coefs& coef, States<Sample>& state, Sample
     Sample w4 = (w3 + b3) * p - b4 * f;
     w4 = w4 - w4 * w4 * w4 * 0.166667f;
     state = {in, w1, w2, w2, w4};
-    if constexpr (output == FilterFamily::bandPass)
+    if (structure == FilterStructure::ladder3BandPass)
         return 3.0f * (w3 - w4);
-    else if constexpr (output == FilterFamily::highPass)
+    if (structure == FilterStructure::ladder3HighPass)
         return in - w4;
-    else
-        return w4;
+    return w4;
 }
 
 // Two one-pole sections with feedback of their difference.
@@ -306,8 +307,8 @@ inline Sample Filter::tickResoLowPass(const Coefs& coef, States<Sample>& state, 
 // One update per sample; the cubic term on the band state bounds the output
 // when the damping q turns slightly negative at full resonance. Memory: low,
 // band, high.
-template <FilterFamily output, typename Sample, typename Coefs>
-inline Sample Filter::tickStateVariable(const Coefs& coef, States<Sample>& state, Sample x)
+template <typename Sample, typename Coefs>
+inline Sample Filter::tickStateVariable(FilterStructure structure, const Coefs& coef, States<Sample>& state, Sample x)
 {
     const auto q = coef[0];
     const auto f = coef[1];
@@ -321,10 +322,9 @@ inline Sample Filter::tickStateVariable(const Coefs& coef, States<Sample>& state
     state[0] = newLow;
     state[1] = band;
     state[2] = high;
-    if constexpr (output == FilterFamily::bandPass)
+    if (structure == FilterStructure::stateVariableBandPass)
         return band;
-    else if constexpr (output == FilterFamily::highPass)
+    if (structure == FilterStructure::stateVariableHighPass)
         return high;
-    else
-        return newLow;
+    return newLow;
 }
