@@ -1,6 +1,7 @@
 // Whole-effect costs: processReplacing in the settings that matter for
 // speed, instance creation and the memory one instance owns.
 #include "DualFilter.h"
+#include "FilterType.h"
 
 #include <benchmark/benchmark.h>
 
@@ -222,7 +223,7 @@ BENCHMARK(BM_DefaultProgram);
 BENCHMARK(BM_Unmodulated);
 BENCHMARK(BM_BothUnitsModulated);
 BENCHMARK(BM_FollowersActive);
-BENCHMARK(BM_TypeModulated)->DenseRange(0, 14);
+BENCHMARK(BM_TypeModulated)->DenseRange(0, kNumFilterTypes - 1);
 BENCHMARK(BM_DecayingSilence);
 BENCHMARK(BM_DecayTestSettingsLoud);
 BENCHMARK(BM_CreateInstance)->Unit(benchmark::kMicrosecond);

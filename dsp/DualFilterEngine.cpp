@@ -46,27 +46,43 @@ Stereo softClip(Stereo x)
     return x - x * x * x * kOneSixth;
 }
 
+// The unit whose follower may track unit 1's output instead of the input.
+// That level is not limited and may be anything, so this follower flushes
+// its input and memory before use; unit 1's follower reads a level limited
+// to 1 and flushes nothing.
+constexpr int kTrackingUnit = 1;
+
+// No setting within its range takes a smoothed value beyond 20 (a unit gain's
+// target) or below 0, so one beyond this bound was left by a wild value.
+constexpr float kSaneSmoothedLimit = 100.0f;
+
+// A smoothed value left wild by a value the host has since taken back jumps
+// to its sane target instead of gliding back from afar, which could take
+// seconds of overflowing output.
+void recoverSmoothed(float& smoothed, float target)
+{
+    if (!(std::fabs(smoothed) <= kSaneSmoothedLimit) && std::fabs(target) <= kSaneSmoothedLimit)
+        smoothed = target;
+}
+
 } // namespace
 
-DualFilterEngine::DualFilterEngine(const WorkingValues& values, const FreeEnvelopeGains& freeEnvGains)
-    : values(values), freeEnvGains(freeEnvGains)
-{
-}
+
+DualFilterEngine::DualFilterEngine(const EngineSettings& settings) : settings(settings) {}
 
 void DualFilterEngine::apply(const EngineCommand& command)
 {
     const int unit = command.unit & 1;
-    Filter& left = filters[2 * unit];
-    Filter& right = filters[2 * unit + 1];
+    std::array<Filter, 2>& unitFilters = filters[unit];
     switch (command.kind) {
     case EngineCommand::Kind::setFilterType:
-        left.setType(command.integer);
-        right.setType(command.integer);
+        for (Filter& filter : unitFilters)
+            filter.setType(command.integer);
         lfos[unit].resetPhase();
         break;
     case EngineCommand::Kind::setLfoDepth:
-        left.setLfoDepth(command.value);
-        right.setLfoDepth(command.value);
+        for (Filter& filter : unitFilters)
+            filter.setLfoDepth(command.value);
         break;
     case EngineCommand::Kind::setLfoSpeed:
         lfos[unit].setSpeed(command.value);
@@ -78,21 +94,35 @@ void DualFilterEngine::apply(const EngineCommand& command)
         lfos[unit].setShape(command.integer);
         break;
     case EngineCommand::Kind::resetLfoPhases:
-        lfos[0].resetPhase();
-        lfos[1].resetPhase();
+        for (Lfo& lfo : lfos)
+            lfo.resetPhase();
         break;
     case EngineCommand::Kind::setAttackCoef:
-        frameState.followers[unit].attackCoef = command.value;
+        frameState.unit[unit].follower.attackCoef = command.value;
         break;
     case EngineCommand::Kind::setReleaseCoef:
-        frameState.followers[unit].releaseCoef = command.value;
+        frameState.unit[unit].follower.releaseCoef = command.value;
         break;
-    case EngineCommand::Kind::snapSmoothed:
-        frameState[static_cast<SmoothedValue>(command.integer & 7)] = command.value;
+    case EngineCommand::Kind::snapUnitSmoothed: {
+        UnitFrame& state = frameState.unit[unit];
+        switch (static_cast<UnitSetting>(command.integer)) {
+        case UnitSetting::cutoff: state.cutoff = command.value; break;
+        case UnitSetting::resonance: state.resonance = command.value; break;
+        case UnitSetting::gain: state.gain = command.value; break;
+        default: break;
+        }
+        break;
+    }
+    case EngineCommand::Kind::snapChainSmoothed:
+        if (static_cast<ChainSetting>(command.integer) == ChainSetting::volume)
+            frameState.volume = command.value;
+        else if (static_cast<ChainSetting>(command.integer) == ChainSetting::drive)
+            frameState.drive = command.value;
         break;
     case EngineCommand::Kind::setSampleRate:
-        for (Filter& filter : filters)
-            filter.setSampleRate(command.value);
+        for (std::array<Filter, 2>& pair : filters)
+            for (Filter& filter : pair)
+                filter.setSampleRate(command.value);
         for (Lfo& lfo : lfos)
             lfo.setSampleRate(command.value);
         frameState.limiter.setSampleRate(command.value);
@@ -101,55 +131,66 @@ void DualFilterEngine::apply(const EngineCommand& command)
 }
 
 // Out of line, so that the block loop tests the flags it hands back instead of
-// deriving them again from the working values at every frame.
+// deriving them again from the settings at every frame.
 __attribute__((noinline)) DualFilterEngine::BlockSettings DualFilterEngine::readSettings() const
 {
-    BlockSettings settings;
-    settings.on1 = values.get(kFxOn) != 0.0f;
-    settings.on2 = values.get(kFxOn2) != 0.0f;
-    settings.parallel = values.get(kRouting) != 0.0f;
-    settings.freeEnvOn = values.get(kFreeEnvOn) != 0.0f;
-    settings.gain1 = values.get(kGain);
-    settings.gain2 = values.get(kGain2);
-    settings.drive = values.get(kDrive);
-    settings.shape = values.get(kShape);
-    settings.vol = values.get(kVol);
-    settings.freeEnvGain1 = freeEnvGains.unit1.load(std::memory_order_relaxed);
-    settings.freeEnvGain2 = freeEnvGains.unit2.load(std::memory_order_relaxed);
-    const float lfoAmount1 = values.get(kLfoAmount);
-    const float lfoAmount2 = values.get(kLfoAmount2);
-    const float envAmount1 = values.get(kEnvFollowAmt);
-    const float envAmount2 = values.get(kEnvFollow2Amt);
-    settings.follows1 = !isNeutralAmount(envAmount1);
-    settings.follows2 = !isNeutralAmount(envAmount2);
-    settings.modulated1 = !isNeutralAmount(lfoAmount1) || settings.follows1;
-    settings.modulated2 = !isNeutralAmount(lfoAmount2) || settings.follows2;
-    settings.stillLfo1 = settings.modulated1 && !settings.follows1 && lfos[0].isStopped();
-    settings.stillLfo2 = settings.modulated2 && !settings.follows2 && lfos[1].isStopped();
-    settings.envDepth1 = envDepth(envAmount1);
-    settings.envDepth2 = envDepth(envAmount2);
-    settings.peakHold1 = values.get(kEnvFollowType) == 0.0f;
-    settings.peakHold2 = values.get(kEnvFollow2Type) == 0.0f;
-    settings.follower2TracksUnit1 = values.get(kEnvFollow2TrackSrc) != 0.0f;
-    return settings;
+    BlockSettings block;
+    for (int u = 0; u < kNumUnits; ++u) {
+        UnitBlock& unit = block.unit[u];
+        unit.on = settings.get(u, UnitSetting::on) != 0.0f;
+        unit.gain = settings.get(u, UnitSetting::gain);
+        unit.freeEnvGain = settings.freeEnvGain(u);
+        const float lfoAmount = settings.get(u, UnitSetting::lfoAmount);
+        const float envAmount = settings.get(u, UnitSetting::envAmount);
+        unit.follows = !isNeutralAmount(envAmount);
+        unit.modulated = !isNeutralAmount(lfoAmount) || unit.follows;
+        unit.stillLfo = unit.modulated && !unit.follows && lfos[u].isStopped();
+        unit.envDepth = envDepth(envAmount);
+        unit.peakHold = settings.get(u, UnitSetting::envMode) == 0.0f;
+        unit.tracksUnit1 = u == kTrackingUnit && settings.get(u, UnitSetting::envSource) != 0.0f;
+    }
+    block.parallel = settings.get(ChainSetting::parallel) != 0.0f;
+    block.freeEnvOn = settings.get(ChainSetting::freeEnvOn) != 0.0f;
+    for (int u = 0; u < kNumUnits; ++u) {
+        UnitBlock& unit = block.unit[u];
+        // In parallel, unit 1 keeps stepping while off, as long as unit 2 is
+        // on: its filters still follow the input.
+        unit.steps = unit.on || (u == 0 && block.parallel && block.unit[1].on);
+        // The last unit that steps resets the counter.
+        unit.resetsCounter = u + 1 == kNumUnits || !block.unit[u + 1].on;
+    }
+    block.drive = settings.get(ChainSetting::drive);
+    block.shape = settings.get(ChainSetting::shape);
+    block.vol = settings.get(ChainSetting::volume);
+    return block;
 }
 
-DualFilterEngine::BlockSteps DualFilterEngine::beginBlock(int32_t sampleFrames) const
+void DualFilterEngine::recoverFromBadValues(FrameState& frame, const BlockSettings& block) const
 {
-    BlockSteps steps;
-    steps.cutoff1 = (values.get(kCutoff) - frameState[SmoothedValue::cutoff1]) * 0.25f;
-    steps.reso1 = (values.get(kReso) - frameState[SmoothedValue::reso1]) * 0.25f;
-    steps.cutoff2 = (values.get(kCutoff2) - frameState[SmoothedValue::cutoff2]) * 0.25f;
-    steps.reso2 = (values.get(kReso2) - frameState[SmoothedValue::reso2]) * 0.25f;
-    steps.quarter = sampleFrames / 4;
-    return steps;
+    for (int u = 0; u < kNumUnits; ++u) {
+        UnitFrame& unit = frame.unit[u];
+        recoverSmoothed(unit.cutoff, settings.get(u, UnitSetting::cutoff));
+        recoverSmoothed(unit.resonance, settings.get(u, UnitSetting::resonance));
+        recoverSmoothed(unit.gain, gainTarget(block.unit[u], block.freeEnvOn));
+        // An envelope that overflowed would hold the cutoff at an end for good.
+        if (!std::isfinite(unit.follower.envelope) || !std::isfinite(unit.follower.peakHold))
+            unit.follower.envelope = unit.follower.peakHold = 0.0f;
+    }
+    recoverSmoothed(frame.volume, block.vol);
+    recoverSmoothed(frame.drive, block.drive);
 }
 
-float DualFilterEngine::gainTarget(float gain, bool freeEnvOn, float freeEnvGain)
+DualFilterEngine::UnitSteps DualFilterEngine::stepsOf(const UnitFrame& unit, int index) const
 {
-    float target = isUnitySentinel(gain) ? 1.0f : 20.0f * gain;
+    return {(settings.get(index, UnitSetting::cutoff) - unit.cutoff) * 0.25f,
+            (settings.get(index, UnitSetting::resonance) - unit.resonance) * 0.25f};
+}
+
+float DualFilterEngine::gainTarget(const UnitBlock& unit, bool freeEnvOn)
+{
+    float target = isUnitySentinel(unit.gain) ? 1.0f : 20.0f * unit.gain;
     if (freeEnvOn)
-        target = target * freeEnvGain * freeEnvGain;
+        target = target * unit.freeEnvGain * unit.freeEnvGain;
     return target;
 }
 
@@ -178,56 +219,57 @@ void DualFilterEngine::driveStage(const BlockSettings& settings, BlockGlide& dri
 void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& settings, float levelIn, float level1)
 {
     // The comparison also sends a NaN level to 1, so a bad input never sticks.
-    float x1 = levelIn <= 1.0f ? levelIn : 1.0f;
-    if (settings.follows1)
-        frame.followers[0].follow(x1, settings.peakHold1);
-
-    if (!settings.follows2)
-        return; // a resting follower 2 was flushed once, at the block start
-    EnvelopeFollower& follower2 = frame.followers[1];
-    float x2 = settings.follower2TracksUnit1 ? level1 : x1;
-    x2 = std::isfinite(x2) ? flushDenormal(x2) : 0.0f;
-    flushFollower(follower2);
-    follower2.follow(x2, settings.peakHold2);
+    const float input = levelIn <= 1.0f ? levelIn : 1.0f;
+#pragma GCC unroll 2
+    for (int u = 0; u < kNumUnits; ++u) {
+        const UnitBlock& unit = settings.unit[u];
+        if (!unit.follows)
+            continue;
+        EnvelopeFollower& follower = frame.unit[u].follower;
+        float x = input;
+        if (u == kTrackingUnit) {
+            // A resting one was flushed once, at the block start.
+            x = unit.tracksUnit1 ? level1 : input;
+            x = std::isfinite(x) ? flushDenormal(x) : 0.0f;
+            flushFollower(follower);
+        }
+        follower.follow(x, unit.peakHold);
+    }
 }
 
-void DualFilterEngine::modulateUnit(FrameState& frame, int unit, UnitRun& run, bool modulated, bool stillLfo,
-                                    float envDepth, float cutoffStep, float resoStep, int32_t quarter,
-                                    bool resetsCounter)
+void DualFilterEngine::modulateUnit(FrameState& frame, int u, UnitRun& run, const UnitBlock& unit, bool everyFrame,
+                                    int32_t quarter, bool resetsCounter)
 {
-    if (!modulated && frame.stepCounter < quarter) {
-        if (stillLfo)
+    if (!everyFrame && frame.stepCounter < quarter) {
+        if (unit.stillLfo)
             ++run.skippedLfoTicks;
         return;
     }
-    float& cutoffSmooth = frame[unit == 0 ? SmoothedValue::cutoff1 : SmoothedValue::cutoff2];
-    float& resoSmooth = frame[unit == 0 ? SmoothedValue::reso1 : SmoothedValue::reso2];
+    UnitFrame& state = frame.unit[u];
     if (frame.stepCounter >= quarter) {
-        cutoffSmooth += cutoffStep;
+        state.cutoff += run.steps.cutoff;
         if (resetsCounter)
             frame.stepCounter = 0;
-        resoSmooth += resoStep;
+        state.resonance += run.steps.resonance;
     }
-    const float c = clampUnit(cutoffSmooth + envDepth * frame.followers[unit].envelope);
+    const float c = clampUnit(state.cutoff + unit.envDepth * state.follower.envelope);
 
-    run.filters.updateCoefficients(c * c, resoSmooth, lfos[unit].tick());
+    run.filters.updateCoefficients(c * c, state.resonance, lfos[u].tick());
 }
 
-void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, const BlockSteps& steps,
-                                        bool firstFrame, UnitRun (&units)[2])
+void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, int32_t quarter,
+                                        bool firstFrame, UnitRun (&units)[kNumUnits])
 {
     ++frame.stepCounter;
-    // A still LFO's unit is checked at the first frame, for what changed
-    // since the last block (its depth, the LFO's stop), then left alone.
-    if (settings.on1 || (settings.on2 && settings.parallel)) {
-        const bool everyFrame = settings.modulated1 && (firstFrame || !settings.stillLfo1);
-        modulateUnit(frame, 0, units[0], everyFrame, settings.stillLfo1, settings.envDepth1, steps.cutoff1,
-                     steps.reso1, steps.quarter, !settings.on2);
-    }
-    if (settings.on2) {
-        const bool everyFrame = settings.modulated2 && (firstFrame || !settings.stillLfo2);
-        modulateUnit(frame, 1, units[1], everyFrame, settings.stillLfo2, settings.envDepth2, steps.cutoff2,
-                     steps.reso2, steps.quarter, true);
+#pragma GCC unroll 2
+    for (int u = 0; u < kNumUnits; ++u) {
+        const UnitBlock& unit = settings.unit[u];
+        if (!unit.steps)
+            continue;
+        // A still LFO's unit is checked at the first frame, for what changed
+        // since the last block (its depth, the LFO's stop), then left alone.
+        const bool everyFrame = unit.modulated && (firstFrame || !unit.stillLfo);
+        modulateUnit(frame, u, units[u], unit, everyFrame, quarter, unit.resetsCounter);
     }
 }
 
@@ -241,25 +283,28 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     ScopedDenormalsOff denormalsOff;
 
     const BlockSettings settings = readSettings();
-    const float target1 = gainTarget(settings.gain1, settings.freeEnvOn, settings.freeEnvGain1);
-    const float target2 = gainTarget(settings.gain2, settings.freeEnvOn, settings.freeEnvGain2);
-    const BlockSteps steps = beginBlock(sampleFrames);
     FrameState frame = frameState;
-    // Flushes are all that change a resting follower 2, and they give the
-    // same value at every sample: one before the first does.
-    if (!settings.follows2)
-        flushFollower(frame.followers[1]);
-    BlockGlide gain1(frame[SmoothedValue::gain1], target1);
-    BlockGlide gain2(frame[SmoothedValue::gain2], target2);
-    BlockGlide drive(frame[SmoothedValue::drive], settings.drive);
-    BlockGlide vol(frame[SmoothedValue::vol], settings.vol);
+    recoverFromBadValues(frame, settings);
+    float gainTargets[kNumUnits];
+    for (int u = 0; u < kNumUnits; ++u) {
+        gainTargets[u] = gainTarget(settings.unit[u], settings.freeEnvOn);
+        // Flushes are all that change a resting follower, and they give the
+        // same value at every sample: one before the first does.
+        if (u == kTrackingUnit && !settings.unit[u].follows)
+            flushFollower(frame.unit[u].follower);
+    }
+    const int32_t quarter = sampleFrames / 4;
+    UnitRun units[kNumUnits] = {{{filters[0][0], filters[0][1]}, stepsOf(frame.unit[0], 0)},
+                                {{filters[1][0], filters[1][1]}, stepsOf(frame.unit[1], 1)}};
+    BlockGlide gains[kNumUnits] = {{frame.unit[0].gain, gainTargets[0]}, {frame.unit[1].gain, gainTargets[1]}};
+    BlockGlide drive(frame.drive, settings.drive);
+    BlockGlide vol(frame.volume, settings.vol);
     const float* inLeft = inputs[0];
     const float* inRight = inputs[1];
     float* outLeft = outputs[0];
     float* outRight = outputs[1];
-    float level1 = 0.0f;
-    float level2 = 0.0f;
-    UnitRun units[2] = {{{filters[0], filters[1]}}, {{filters[2], filters[3]}}};
+    float level[kNumUnits] = {};
+    const bool on[kNumUnits] = {settings.unit[0].on, settings.unit[1].on};
 
     for (int32_t i = 0; i < sampleFrames; ++i) {
         Stereo in = stereo(inLeft[i], inRight[i]);
@@ -270,21 +315,21 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
         Stereo out = in;
 
         if (!settings.parallel) {
-            if (settings.on1)
-                level1 = runUnit(units[0].filters, out, gain1);
+            if (on[0])
+                level[0] = runUnit(units[0].filters, out, gains[0]);
             driveStage(settings, drive, out);
-            if (settings.on2)
-                level2 = runUnit(units[1].filters, out, gain2);
+            if (on[1])
+                level[1] = runUnit(units[1].filters, out, gains[1]);
         } else {
             // Unit 1 runs even while off, so its filters keep following the input.
             Stereo unit1Out = in;
-            level1 = runUnit(units[0].filters, unit1Out, gain1);
-            if (settings.on1)
+            level[0] = runUnit(units[0].filters, unit1Out, gains[0]);
+            if (on[0])
                 out = unit1Out;
-            if (settings.on2) {
+            if (on[1]) {
                 Stereo unit2Out = in;
-                level2 = runUnit(units[1].filters, unit2Out, gain2);
-                out = settings.on1 ? (unit2Out + out) * 0.5f : unit2Out;
+                level[1] = runUnit(units[1].filters, unit2Out, gains[1]);
+                out = on[0] ? (unit2Out + out) * 0.5f : unit2Out;
             }
             driveStage(settings, drive, out);
         }
@@ -292,10 +337,10 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
         const float volume = vol.step();
         out *= volume * volume * 10.0f;
 
-        frame.meters.update(FloatLanes{level1, level2, levelIn, std::fabs(out[0])});
+        frame.meters.update(FloatLanes{level[0], level[1], levelIn, std::fabs(out[0])});
 
-        followLevels(frame, settings, levelIn, level1);
-        updateModulation(frame, settings, steps, i == 0, units);
+        followLevels(frame, settings, levelIn, level[0]);
+        updateModulation(frame, settings, quarter, i == 0, units);
 
         out = softClip(out);
         frame.limiter.apply(out);
@@ -307,8 +352,8 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     }
 
     frameState = frame;
-    for (int unit = 0; unit < 2; ++unit)
-        lfos[unit].skipWhileStopped(units[unit].skippedLfoTicks);
+    for (int u = 0; u < kNumUnits; ++u)
+        lfos[u].skipWhileStopped(units[u].skippedLfoTicks);
     for (size_t m = 0; m < meterDisplays.size(); ++m)
         meterDisplays[m].store(frameState.meters.display[m], std::memory_order_relaxed);
 }

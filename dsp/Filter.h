@@ -1,12 +1,10 @@
-// One channel of one filter unit: any of the fifteen algorithms of
-// FilterType, designed for a cutoff position, a resonance and the unit's LFO
-// offset, turning one sample into one sample.
+// One channel of one filter unit: any of the filter types of kFilterTypes,
+// designed for a cutoff position, a resonance and the unit's LFO offset,
+// turning one sample into one sample.
 //
 // All fields and results are 32-bit floats, and so is the arithmetic, in the
 // order written; a double constant makes its operation double, rounded to
-// float when stored. Powers multiply from the left (f * f * f * f) before any
-// factor applies. The designs evaluate their trigonometric and exponential
-// functions with detmath, so every platform computes identical coefficients.
+// float when stored. The designs live in FilterDesigns.
 // Single-threaded: the owner serialises designs, type changes and ticks.
 #pragma once
 
@@ -18,10 +16,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 class Filter {
 public:
-    static constexpr int kNumCoefficients = 6;
+    static constexpr int kNumCoefficients = static_cast<int>(std::tuple_size_v<FilterCoefficients>);
     static constexpr int kNumStates = 5;
 
     Filter();
@@ -35,7 +34,7 @@ public:
     void setLfoValue(float value) { lfoValue = value; }
 
     // Switches the algorithm, clears coefficients and state and redesigns
-    // with the last cutoff and resonance. An index outside 0..14 is kept
+    // with the last cutoff and resonance. An index outside the table is kept
     // but designs nothing, and tick then returns 0.
     void setType(int t);
 
@@ -76,36 +75,27 @@ public:
 private:
     friend class FilterPair;
 
-    using Coefficients = std::array<float, kNumCoefficients>;
+    using Coefficients = FilterCoefficients;
     template <typename Sample>
     using States = std::array<Sample, kNumStates>;
 
-    // Coefficient and state slots of the biquads.
-    enum BiquadCoefficient { kA0, kA1, kA2, kB0, kB1, kB2 };
+    // State slots of the biquads.
     enum BiquadState { kX1, kX2, kY1, kY2 };
 
     static bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
     // x == 0 (either sign), as an integer test: cheaper than a float compare.
     static bool isZero(float x) { return (std::bit_cast<uint32_t>(x) << 1) == 0; }
+    // Sets type with the structure and design of its row, resolved here so
+    // that neither designs nor ticks look the row up.
+    void takeType(int t);
     void design(float c, float r);
-    void designRbjLowPass(float e, float r);
-    void designRbjBandPass(float e, float r);
-    void designRbjHighPass(float e, float r);
-    void designTweakedLowPass(float e, float r);
-    void designTweakedHighPass(float e, float r);
-    void designZoelzerLowPass(float e, float r);
-    void designMoog1(float e, float r);
-    void designMoog2(float e, float r);
-    void designMoog3(float e, float r);
-    void designResoLowPass(float e, float r);
-    void designStateVariable(float e, float r);
 
     // The algorithms, written once for a plain float and for a Stereo pair
     // of samples sharing one design: each step is lane-wise, so a pair gives
     // each channel exactly the bits of its own tick.
     // Coefs: the coefficients as floats, or (for a pair) each in every lane.
     template <typename Sample, typename Coefs>
-    static Sample tickWith(int type, const Coefs& coef, States<Sample>& state, Sample x);
+    static Sample tickWith(FilterStructure structure, const Coefs& coef, States<Sample>& state, Sample x);
     template <typename Sample, typename Coefs>
     static Sample tickBiquad(const Coefs& coef, States<Sample>& state, Sample x);
     // The ladders' memory as they read it: every value flushed.
@@ -119,18 +109,20 @@ private:
     static Sample tickMoog1(const Coefs& coef, States<Sample>& state, Sample x);
     template <typename Sample, typename Coefs>
     static Sample tickMoog2(const Coefs& coef, States<Sample>& state, Sample x);
-    template <typename Sample, typename Coefs>
-    static Sample tickMoog3(int type, const Coefs& coef, States<Sample>& state, Sample x);
+    template <FilterFamily output, typename Sample, typename Coefs>
+    static Sample tickMoog3(const Coefs& coef, States<Sample>& state, Sample x);
     template <typename Sample, typename Coefs>
     static Sample tickResoLowPass(const Coefs& coef, States<Sample>& state, Sample x);
-    template <typename Sample, typename Coefs>
-    static Sample tickStateVariable(int type, const Coefs& coef, States<Sample>& state, Sample x);
+    template <FilterFamily output, typename Sample, typename Coefs>
+    static Sample tickStateVariable(const Coefs& coef, States<Sample>& state, Sample x);
 
     float sampleRate;
     float sampleTime;
     float lfoValue;
     float lfoDepth;
     int type;
+    FilterStructure structure;
+    FilterDesign designer; // nullptr outside the table
     float cutoff;
     float resonance;
     Coefficients coef;
@@ -149,7 +141,7 @@ private:
 
 inline float Filter::tick(float x)
 {
-    return tickWith(type, coef, state, x);
+    return tickWith(structure, coef, state, x);
 }
 
 namespace filter_detail {
@@ -176,26 +168,22 @@ inline Stereo limit(Stereo x, float replacement)
 } // namespace filter_detail
 
 template <typename Sample, typename Coefs>
-inline Sample Filter::tickWith(int type, const Coefs& coef, States<Sample>& state, Sample x)
+inline Sample Filter::tickWith(FilterStructure structure, const Coefs& coef, States<Sample>& state, Sample x)
 {
+    using enum FilterStructure;
     x = flushDenormal(x);
     Sample y;
-    switch (type) {
-    case kRbjLp:
-    case kBiquLp:
-    case kBiquHp:
-    case kZoelLp:
-    case kRbjBp:
-    case kRbjHp: y = tickBiquad(coef, state, x); break;
-    case kMoogLp1: y = tickMoog1(coef, state, x); break;
-    case kMoogLp2: y = tickMoog2(coef, state, x); break;
-    case kMoogLp3:
-    case kMoogBp3:
-    case kMoogHp3: y = tickMoog3(type, coef, state, x); break;
-    case kResoLp: y = tickResoLowPass(coef, state, x); break;
-    case kStvLp:
-    case kStvBp:
-    case kStvHp: y = tickStateVariable(type, coef, state, x); break;
+    switch (structure) {
+    case biquad: y = tickBiquad(coef, state, x); break;
+    case moogLadder1: y = tickMoog1(coef, state, x); break;
+    case moogLadder2: y = tickMoog2(coef, state, x); break;
+    case ladder3LowPass: y = tickMoog3<FilterFamily::lowPass>(coef, state, x); break;
+    case ladder3BandPass: y = tickMoog3<FilterFamily::bandPass>(coef, state, x); break;
+    case ladder3HighPass: y = tickMoog3<FilterFamily::highPass>(coef, state, x); break;
+    case resoLowPass: y = tickResoLowPass(coef, state, x); break;
+    case stateVariableLowPass: y = tickStateVariable<FilterFamily::lowPass>(coef, state, x); break;
+    case stateVariableBandPass: y = tickStateVariable<FilterFamily::bandPass>(coef, state, x); break;
+    case stateVariableHighPass: y = tickStateVariable<FilterFamily::highPass>(coef, state, x); break;
     default: return Sample{};
     }
     if (allFinite(y))
@@ -206,6 +194,7 @@ inline Sample Filter::tickWith(int type, const Coefs& coef, States<Sample>& stat
     return select(finite, y, Sample{});
 }
 
+// Memory x1, x2 (inputs), y1, y2 (outputs).
 // Direct form I, dividing by a0 at every sample. The memory holds flushed
 // values (x was flushed on entry, x1 and y1 when they were stored), so only
 // the new output needs flushing.
@@ -226,7 +215,8 @@ inline Sample Filter::tickBiquad(const Coefs& coef, States<Sample>& state, Sampl
     return y;
 }
 
-// Four one-pole stages, each adding 0.3 of its previous input.
+// Four one-pole stages, each adding 0.3 of its previous input. Memory: the
+// scaled input and the four stage outputs.
 template <typename Sample, typename Coefs>
 inline Sample Filter::tickMoog1(const Coefs& coef, States<Sample>& state, Sample x)
 {
@@ -243,7 +233,8 @@ inline Sample Filter::tickMoog1(const Coefs& coef, States<Sample>& state, Sample
     return o4;
 }
 
-// Four bilinear stages with inverted feedback and a cubic clipper.
+// Four bilinear stages with inverted feedback and a cubic clipper. Memory:
+// the feedback-corrected input and the four stage outputs.
 template <typename Sample, typename Coefs>
 inline Sample Filter::tickMoog2(const Coefs& coef, States<Sample>& state, Sample x)
 {
@@ -261,10 +252,11 @@ inline Sample Filter::tickMoog2(const Coefs& coef, States<Sample>& state, Sample
     return w4;
 }
 
-// One ladder read at three points. The third stage's memory takes the second
-// stage's output, not its own.
-template <typename Sample, typename Coefs>
-inline Sample Filter::tickMoog3(int type, const Coefs& coef, States<Sample>& state, Sample x)
+// One ladder read at three points. Memory: the feedback-corrected input and
+// the stage outputs, where the third stage's takes the second stage's output,
+// not its own.
+template <FilterFamily output, typename Sample, typename Coefs>
+inline Sample Filter::tickMoog3(const Coefs& coef, States<Sample>& state, Sample x)
 {
     const auto p = coef[0];
     const auto f = coef[1];
@@ -277,13 +269,15 @@ inline Sample Filter::tickMoog3(int type, const Coefs& coef, States<Sample>& sta
     Sample w4 = (w3 + b3) * p - b4 * f;
     w4 = w4 - w4 * w4 * w4 * 0.166667f;
     state = {in, w1, w2, w2, w4};
-    if (type == kMoogBp3)
+    if constexpr (output == FilterFamily::bandPass)
         return 3.0f * (w3 - w4);
-    if (type == kMoogHp3)
+    else if constexpr (output == FilterFamily::highPass)
         return in - w4;
-    return w4;
+    else
+        return w4;
 }
 
+// Two one-pole sections with feedback of their difference.
 template <typename Sample, typename Coefs>
 inline Sample Filter::tickResoLowPass(const Coefs& coef, States<Sample>& state, Sample x)
 {
@@ -299,9 +293,10 @@ inline Sample Filter::tickResoLowPass(const Coefs& coef, States<Sample>& state, 
 }
 
 // One update per sample; the cubic term on the band state bounds the output
-// when the damping q turns slightly negative at full resonance.
-template <typename Sample, typename Coefs>
-inline Sample Filter::tickStateVariable(int type, const Coefs& coef, States<Sample>& state, Sample x)
+// when the damping q turns slightly negative at full resonance. Memory: low,
+// band, high.
+template <FilterFamily output, typename Sample, typename Coefs>
+inline Sample Filter::tickStateVariable(const Coefs& coef, States<Sample>& state, Sample x)
 {
     const auto q = coef[0];
     const auto f = coef[1];
@@ -315,9 +310,10 @@ inline Sample Filter::tickStateVariable(int type, const Coefs& coef, States<Samp
     state[0] = newLow;
     state[1] = band;
     state[2] = high;
-    if (type == kStvBp)
+    if constexpr (output == FilterFamily::bandPass)
         return band;
-    if (type == kStvHp)
+    else if constexpr (output == FilterFamily::highPass)
         return high;
-    return newLow;
+    else
+        return newLow;
 }

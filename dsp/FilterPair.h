@@ -38,7 +38,7 @@ public:
     }
 
     // One sample on each channel, the bits of each filter's own tick.
-    Stereo tick(Stereo x) { return Filter::tickWith(left.type, coefficients, state, x); }
+    Stereo tick(Stereo x) { return Filter::tickWith(left.structure, coefficients, state, x); }
 
 private:
     void takeCoefficients()

@@ -26,7 +26,7 @@ DualFilter::DualFilter(audioMasterCallback audioMaster)
 {
     curProgram.store(-1, std::memory_order_relaxed); // the first selection counts as a change
     fillNoteFrequencies(noteFrequencies);
-    engine.reset(new (std::nothrow) DualFilterEngine(values, freeEnvGains));
+    engine.reset(new (std::nothrow) DualFilterEngine(engineSettings));
     programs.reset(new (std::nothrow) DualFilterProgram[kNumPrograms]);
     if (!engine || !programs) {
         constructionFailed = true;
@@ -71,25 +71,14 @@ void DualFilter::applyPendingCommands()
 
 void DualFilter::rebuildEngineFromWorkingValues()
 {
-    using Kind = EngineCommand::Kind;
-    struct UnitParameters {
-        int32_t amount, speed, sync, shape, type, attack, release;
-    };
-    constexpr UnitParameters kUnits[2] = {
-        {kLfoAmount, kSpeed, kSyncType, kLfoShape, kFilterType, kEnvFollowAtt, kEnvFollowRel},
-        {kLfoAmount2, kSpeed2, kSyncType2, kLfoShape2, kFilterType2, kEnvFollow2Att, kEnvFollow2Rel},
-    };
-    for (uint8_t unit = 0; unit < 2; ++unit) {
-        const UnitParameters& p = kUnits[unit];
-        engine->apply({Kind::setLfoDepth, unit, 0, lfoDepthOf(values.get(p.amount))});
-        engine->apply({Kind::setLfoSpeed, unit, 0, lfoSpeedOf(values.get(p.speed))});
-        applySyncFrom(unit, values.get(p.sync), true);
-        engine->apply({Kind::setLfoShape, unit, lfoShapeOf(values.get(p.shape)), 0.0f});
-        engine->apply({Kind::setFilterType, unit, filterTypeOf(values.get(p.type)), 0.0f});
-        if (float attack = values.get(p.attack); attack != 0.0f)
-            engine->apply({Kind::setAttackCoef, unit, 0, attackCoefficient(attack)});
-        if (float release = values.get(p.release); release != 0.0f)
-            engine->apply({Kind::setReleaseCoef, unit, 0, releaseCoefficient(release)});
+    // In program-load order: each sync type after its speed.
+    for (int32_t index : kLoadOrder) {
+        const ParameterRecord& record = kParameters[index];
+        const float value = values.get(index);
+        if (record.application == Application::syncType)
+            applySyncFrom(record.unit, value, true);
+        else if (const auto command = engineCommandFor(record, value))
+            engine->apply(*command);
     }
 }
 

@@ -7,8 +7,9 @@
 #include "DualFilterEngine.h"
 #include "DualFilterProgram.h"
 #include "EngineCommand.h"
-#include "FreeEnvelopeGains.h"
+#include "EngineSettings.h"
 #include "ParameterIndex.h"
+#include "ParameterTable.h"
 #include "WorkingValues.h"
 
 #include <array>
@@ -60,10 +61,12 @@ public:
     float noteCutoff(int note) const;
     DualFilterProgram& program(int32_t index) { return programs[index]; }
     const DualFilterEngine& getEngine() const { return *engine; }
-    FreeEnvelopeGains& getFreeEnvelopeGains() { return freeEnvGains; }
+    // The editor's free-envelope gain of a unit (0 or 1), 0 to 1.
+    void setFreeEnvGain(int unit, float gain) { engineSettings.setFreeEnvGain(unit & 1, gain); }
 
 private:
-    void store(int32_t index, float value);
+    void apply(const ParameterRecord& record, float value);
+    void store(const ParameterRecord& record, float value);
     void send(const EngineCommand& command);
     void applyPendingCommands();
     void rebuildEngineFromWorkingValues();
@@ -78,7 +81,7 @@ private:
     std::unique_ptr<DualFilterProgram> copyBuffer;
     std::atomic<float> linkOffset{0.0f};
     WorkingValues values;
-    FreeEnvelopeGains freeEnvGains;
+    EngineSettings engineSettings;
 
     CommandQueue<EngineCommand, 2048> pendingCommands;
     // Set when the queue overflowed: the audio thread then rebuilds the

@@ -1,64 +1,28 @@
 #include "DualFilterProgram.h"
 
-#include <array>
 #include <atomic>
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-using Field = float DualFilterProgram::*;
+float load(const float& field)
+{
+    // atomic_ref needs a mutable object; the load does not write it.
+    return std::atomic_ref<float>(const_cast<float&>(field)).load(std::memory_order_relaxed);
+}
 
-constexpr std::array<Field, kNumStoredParams> kFieldOfParameter = {
-    &DualFilterProgram::cutoff1,          // kCutoff
-    &DualFilterProgram::resonance1,       // kReso
-    &DualFilterProgram::lfoSpeed1,        // kSpeed
-    &DualFilterProgram::lfoAmount1,       // kLfoAmount
-    nullptr,                              // kPresetSelect has no field
-    &DualFilterProgram::unit1On,          // kFxOn
-    &DualFilterProgram::syncType1,        // kSyncType
-    &DualFilterProgram::gain1,            // kGain
-    &DualFilterProgram::follower1Amount,  // kEnvFollowAmt
-    &DualFilterProgram::follower1Attack,  // kEnvFollowAtt
-    &DualFilterProgram::follower1Release, // kEnvFollowRel
-    &DualFilterProgram::follower1Type,    // kEnvFollowType
-    &DualFilterProgram::lfoShape1,        // kLfoShape
-    &DualFilterProgram::drive,            // kDrive
-    &DualFilterProgram::shape,            // kShape
-    &DualFilterProgram::volume,           // kVol
-    &DualFilterProgram::cutoff2,          // kCutoff2
-    &DualFilterProgram::resonance2,       // kReso2
-    &DualFilterProgram::lfoSpeed2,        // kSpeed2
-    &DualFilterProgram::lfoAmount2,       // kLfoAmount2
-    &DualFilterProgram::filterType2,      // kFilterType2
-    &DualFilterProgram::unit2On,          // kFxOn2
-    &DualFilterProgram::syncType2,        // kSyncType2
-    &DualFilterProgram::gain2,            // kGain2
-    &DualFilterProgram::follower2Amount,  // kEnvFollow2Amt
-    &DualFilterProgram::follower2Attack,  // kEnvFollow2Att
-    &DualFilterProgram::follower2Release, // kEnvFollow2Rel
-    &DualFilterProgram::follower2Type,    // kEnvFollow2Type
-    &DualFilterProgram::lfoShape2,        // kLfoShape2
-    &DualFilterProgram::follower2TrackSource, // kEnvFollow2TrackSrc
-    &DualFilterProgram::routing,          // kRouting
-    &DualFilterProgram::link,             // kLink
-    &DualFilterProgram::freeEnvOn,        // kFreeEnvOn
-    &DualFilterProgram::filterType1,      // kFilterType
-};
+void store(float& field, float value)
+{
+    std::atomic_ref<float>(field).store(value, std::memory_order_relaxed);
+}
 
 } // namespace
 
-DualFilterProgram::DualFilterProgram()
-    : cutoff1(1.0f), resonance1(0.0f), lfoSpeed1(0.0f), lfoAmount1(0.6f), filterType1(0.0f), syncType1(0.0f),
-      gain1(0.05f), cutoff2(1.0f), resonance2(0.0f), lfoSpeed2(0.0f), lfoAmount2(0.6f), filterType2(0.0f),
-      syncType2(0.0f), gain2(0.05f), drive(0.05f), shape(0.0f),
-      // sqrt of the float 0.1, taken in double: exactly unity volume
-      volume(static_cast<float>(std::sqrt(static_cast<double>(0.1f)))), routing(0.0f), link(0.0f),
-      linkOffset(0.0f), follower1Amount(0.5f), follower1Attack(0.1f), follower1Release(0.6f),
-      follower2Amount(0.5f), follower2Attack(0.1f), follower2Release(0.6f), follower1Type(0.0f),
-      follower2Type(0.0f), follower2TrackSource(0.0f), unit1On(1.0f), unit2On(1.0f), lfoShape1(0.0f),
-      lfoShape2(0.0f), freeEnvOn(0.0f), name("Init")
+DualFilterProgram::DualFilterProgram() : values{}, linkOffset(0.0f), name("Init")
 {
+    for (const ParameterRecord& record : kParameters)
+        if (isStored(record))
+            values[static_cast<size_t>(record.programSlot)] = record.defaultValue;
     // The step is the double just below 20/77, so entries 77 and 154 land on 29 and 49.
     for (int i = 0; i < kCurveLength; ++i) {
         curve1[i] = static_cast<int>(i * 0.2597402597402597 + 10.0);
@@ -66,20 +30,24 @@ DualFilterProgram::DualFilterProgram()
     }
 }
 
-float DualFilterProgram::*programField(int32_t index)
+float loadValue(const DualFilterProgram& program, const ParameterRecord& record)
 {
-    return kFieldOfParameter[static_cast<size_t>(index)];
+    return load(program.values[static_cast<size_t>(record.programSlot)]);
 }
 
-float loadField(const DualFilterProgram& program, float DualFilterProgram::*field)
+void storeValue(DualFilterProgram& program, const ParameterRecord& record, float value)
 {
-    // atomic_ref needs a mutable object; the load does not write it.
-    return std::atomic_ref<float>(const_cast<float&>(program.*field)).load(std::memory_order_relaxed);
+    store(program.values[static_cast<size_t>(record.programSlot)], value);
 }
 
-void storeField(DualFilterProgram& program, float DualFilterProgram::*field, float value)
+float loadLinkOffset(const DualFilterProgram& program)
 {
-    std::atomic_ref<float>(program.*field).store(value, std::memory_order_relaxed);
+    return load(program.linkOffset);
+}
+
+void storeLinkOffset(DualFilterProgram& program, float offset)
+{
+    store(program.linkOffset, offset);
 }
 
 int loadCurvePoint(const int& point)
@@ -96,10 +64,9 @@ void copyProgram(const DualFilterProgram& from, DualFilterProgram& to)
 {
     if (&from == &to)
         return;
-    for (Field field : kFieldOfParameter)
-        if (field)
-            storeField(to, field, loadField(from, field));
-    storeField(to, &DualFilterProgram::linkOffset, loadField(from, &DualFilterProgram::linkOffset));
+    for (size_t i = 0; i < from.values.size(); ++i)
+        store(to.values[i], load(from.values[i]));
+    store(to.linkOffset, load(from.linkOffset));
     for (int i = 0; i < kCurveLength; ++i) {
         storeCurvePoint(to.curve1[i], loadCurvePoint(from.curve1[i]));
         storeCurvePoint(to.curve2[i], loadCurvePoint(from.curve2[i]));

@@ -1,8 +1,10 @@
-// One stored program: every setting of the effect, the link offset, the two
-// drawn free-envelope curves and a name.
+// One stored program: the value of every stored parameter, the link offset,
+// the two drawn free-envelope curves and a name.
 #pragma once
 
-#include "ParameterIndex.h"
+#include "ParameterTable.h"
+
+#include <array>
 
 constexpr int kCurveLength = 200;
 constexpr int kProgramNameSize = 24; // 23 characters and the terminator
@@ -10,52 +12,21 @@ constexpr int kProgramNameSize = 24; // 23 characters and the terminator
 struct DualFilterProgram {
     DualFilterProgram();
 
-    float cutoff1;
-    float resonance1;
-    float lfoSpeed1;
-    float lfoAmount1;
-    float filterType1;
-    float syncType1;
-    float gain1;
-    float cutoff2;
-    float resonance2;
-    float lfoSpeed2;
-    float lfoAmount2;
-    float filterType2;
-    float syncType2;
-    float gain2;
-    float drive;
-    float shape;
-    float volume;
-    float routing;
-    float link;
+    // By the parameters' program slots: the stored field order.
+    std::array<float, kNumProgramValues> values;
     float linkOffset;
-    int curve1[kCurveLength];
-    int curve2[kCurveLength];
-    float follower1Amount;
-    float follower1Attack;
-    float follower1Release;
-    float follower2Amount;
-    float follower2Attack;
-    float follower2Release;
-    float follower1Type;
-    float follower2Type;
-    float follower2TrackSource;
-    float unit1On;
-    float unit2On;
-    float lfoShape1;
-    float lfoShape2;
-    float freeEnvOn;
+    std::array<int, kCurveLength> curve1;
+    std::array<int, kCurveLength> curve2;
     char name[kProgramNameSize];
 };
 
-// The program field that stores a parameter; index must be a stored parameter.
-float DualFilterProgram::*programField(int32_t index);
-
-// Fields are read and written from several threads (host, editor, audio),
-// so every access is a relaxed atomic one.
-float loadField(const DualFilterProgram& program, float DualFilterProgram::*field);
-void storeField(DualFilterProgram& program, float DualFilterProgram::*field, float value);
+// Values, the link offset and curve points are read and written from several
+// threads (host, editor, audio), so every access is a relaxed atomic one.
+// `record` must be a stored parameter's.
+float loadValue(const DualFilterProgram& program, const ParameterRecord& record);
+void storeValue(DualFilterProgram& program, const ParameterRecord& record, float value);
+float loadLinkOffset(const DualFilterProgram& program);
+void storeLinkOffset(DualFilterProgram& program, float offset);
 int loadCurvePoint(const int& point);
 void storeCurvePoint(int& point, int value);
 

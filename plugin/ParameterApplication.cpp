@@ -1,7 +1,6 @@
 #include "DualFilter.h"
 
 #include "ParameterMapping.h"
-#include "ParameterTable.h"
 #include "ValueStrings.h"
 
 #include <cmath>
@@ -25,18 +24,22 @@ DualFilterProgram* DualFilter::currentProgramRecord()
     return current >= 0 && current < kNumPrograms ? &programs[current] : nullptr;
 }
 
-void DualFilter::store(int32_t index, float value)
+void DualFilter::store(const ParameterRecord& record, float value)
 {
-    values.set(index, value);
-    if (DualFilterProgram* record = currentProgramRecord())
-        storeField(*record, programField(index), value);
+    values.set(record.index, value);
+    if (DualFilterProgram* program = currentProgramRecord())
+        storeValue(*program, record, value);
+    if (const auto* setting = std::get_if<UnitSetting>(&record.engine))
+        engineSettings.set(record.unit, *setting, value);
+    else if (const auto* chainSetting = std::get_if<ChainSetting>(&record.engine))
+        engineSettings.set(*chainSetting, value);
 }
 
 void DualFilter::setLinkOffset(float offset)
 {
     linkOffset.store(offset, std::memory_order_relaxed);
-    if (DualFilterProgram* record = currentProgramRecord())
-        storeField(*record, &DualFilterProgram::linkOffset, offset);
+    if (DualFilterProgram* program = currentProgramRecord())
+        storeLinkOffset(*program, offset);
 }
 
 void DualFilter::setParameter(int32_t index, float value)
@@ -45,101 +48,71 @@ void DualFilter::setParameter(int32_t index, float value)
     // every smoothed value and filter it reaches, so it is refused outright.
     if (!std::isfinite(value))
         return;
-    const uint8_t unit = index >= kCutoff2 && index <= kEnvFollow2TrackSrc ? 1 : 0;
-
-    switch (index) {
-    case kCutoff:
-        store(index, value);
-        if (values.get(kLink) != 0.0f) {
-            float linked = value + getLinkOffset();
-            if (linked > 1.0f)
-                linked = 1.0f;
-            if (linked < 0.0f)
-                linked = 0.0f;
-            store(kCutoff2, linked);
-        }
-        break;
-    case kSpeed:
-    case kSpeed2:
-        value = lfoSpeedOf(value);
-        store(index, value);
-        send({Kind::setLfoSpeed, unit, 0, value});
-        break;
-    case kLfoAmount:
-    case kLfoAmount2:
-        store(index, value);
-        send({Kind::setLfoDepth, unit, 0, lfoDepthOf(value)});
-        break;
-    case kPresetSelect: {
-        const int32_t selected = truncateToInt(value * 15.0f + 0.1f);
-        if (selected != getProgram())
-            setProgram(selected);
-        break;
-    }
-    case kSyncType:
-    case kSyncType2:
-        store(index, value);
-        applySyncFrom(unit, value, false);
-        break;
-    case kEnvFollowAtt:
-    case kEnvFollow2Att:
-        store(index, value);
-        if (value != 0.0f)
-            send({Kind::setAttackCoef, unit, 0, attackCoefficient(value)});
-        break;
-    case kEnvFollowRel:
-    case kEnvFollow2Rel:
-        store(index, value);
-        if (value != 0.0f)
-            send({Kind::setReleaseCoef, unit, 0, releaseCoefficient(value)});
-        break;
-    case kLfoShape:
-    case kLfoShape2:
-        store(index, value);
-        send({Kind::setLfoShape, unit, lfoShapeOf(value), 0.0f});
-        break;
-    case kFilterType:
-    case kFilterType2:
-        store(index, value);
-        send({Kind::setFilterType, static_cast<uint8_t>(index == kFilterType ? 0 : 1), filterTypeOf(value), 0.0f});
-        break;
-    default:
-        if (isStoredParameter(index))
-            store(index, value);
-        break;
-    }
-
+    if (const ParameterRecord* record = parameterRecord(index))
+        apply(*record, value);
     if (editor)
         editor->postUpdate();
+}
+
+void DualFilter::apply(const ParameterRecord& record, float value)
+{
+    switch (record.application) {
+    case Application::reserved:
+        return;
+    case Application::programSelect:
+        if (const int32_t selected = truncateToInt(value * 15.0f + 0.1f); selected != getProgram())
+            setProgram(selected);
+        return;
+    case Application::lfoSpeed:
+        value = lfoSpeedOf(value);
+        break;
+    default:
+        break;
+    }
+    store(record, value);
+
+    if (record.application == Application::linkedCutoff && values.get(kLink) != 0.0f) {
+        float linked = value + getLinkOffset();
+        if (linked > 1.0f)
+            linked = 1.0f;
+        if (linked < 0.0f)
+            linked = 0.0f;
+        store(kParameters[parameterFor(UnitSetting::cutoff, 1)], linked);
+    } else if (record.application == Application::syncType) {
+        applySyncFrom(record.unit, value, false);
+    } else if (const auto command = engineCommandFor(record, value)) {
+        send(*command);
+    }
 }
 
 float DualFilter::getParameter(int32_t index)
 {
     if (index == kPresetSelect)
         return static_cast<float>(getProgram()) * kProgramStep;
-    return isStoredParameter(index) ? values.get(index) : 0.0f;
+    const ParameterRecord* record = parameterRecord(index);
+    return record && isStored(*record) ? values.get(index) : 0.0f;
 }
 
 void DualFilter::getParameterName(int32_t index, char* text)
 {
-    if (const ParameterInfo* info = parameterInfo(index); info && info->name)
-        std::strcpy(text, info->name);
+    if (const ParameterRecord* record = parameterRecord(index); record && record->name)
+        std::strcpy(text, record->name);
 }
 
 void DualFilter::getParameterLabel(int32_t index, char* text)
 {
-    if (const ParameterInfo* info = parameterInfo(index); info && info->label)
-        std::strcpy(text, info->label);
+    if (const ParameterRecord* record = parameterRecord(index); record && record->label)
+        std::strcpy(text, record->label);
 }
 
 void DualFilter::getParameterDisplay(int32_t index, char* text)
 {
-    const ParameterInfo* info = parameterInfo(index);
-    if (!info)
+    const ParameterRecord* record = parameterRecord(index);
+    if (!record)
         return;
-    if (info->display == ParameterDisplay::number)
+    if (record->hostDisplay == HostDisplay::number)
         float2string(values.get(index), text);
-    else if (info->display == ParameterDisplay::decibels)
+    else if (record->hostDisplay == HostDisplay::decibels)
         dB2string(values.get(index), text);
 }
 
@@ -165,7 +138,7 @@ void DualFilter::applySyncFrom(int unit, float value, bool onAudioThread)
         else
             send(command);
     }
-    store(unit == 0 ? kSpeed : kSpeed2, std::sqrt(std::sqrt(cycle)));
+    store(kParameters[parameterFor(Application::lfoSpeed, unit)], std::sqrt(std::sqrt(cycle)));
 }
 
 void DualFilter::checkTempo()
@@ -178,6 +151,6 @@ void DualFilter::checkTempo()
     if (tempo == static_cast<double>(getHostTempo()))
         return;
     hostTempo.store(static_cast<float>(tempo), std::memory_order_relaxed);
-    applySyncFrom(0, values.get(kSyncType), true);
-    applySyncFrom(1, values.get(kSyncType2), true);
+    for (int unit = 0; unit < kNumUnits; ++unit)
+        applySyncFrom(unit, values.get(parameterFor(Application::syncType, unit)), true);
 }

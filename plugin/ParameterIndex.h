@@ -39,13 +39,8 @@ enum ParameterIndex : int32_t {
     kLink,
     kFreeEnvOn,
     kFilterType,
-    kNumStoredParams, // 34: indices below carry a setting, 34 to 42 are reserved
+    // 34 to 42 are reserved: they carry nothing.
     kNumParams = 43,
 };
 
 constexpr int32_t kNumPrograms = 16;
-
-constexpr bool isStoredParameter(int32_t index)
-{
-    return index >= 0 && index < kNumStoredParams && index != kPresetSelect;
-}

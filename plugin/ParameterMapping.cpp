@@ -50,3 +50,25 @@ float releaseCoefficient(float release)
     const float samples = release * release * release * 88200.0f;
     return static_cast<float>(detmath::exp(static_cast<double>(-1.0f / samples)));
 }
+
+std::optional<EngineCommand> engineCommandFor(const ParameterRecord& record, float value)
+{
+    using Kind = EngineCommand::Kind;
+    const auto unit = static_cast<uint8_t>(record.unit);
+    switch (record.application) {
+    case Application::lfoSpeed: return EngineCommand{Kind::setLfoSpeed, unit, 0, lfoSpeedOf(value)};
+    case Application::lfoAmount: return EngineCommand{Kind::setLfoDepth, unit, 0, lfoDepthOf(value)};
+    case Application::lfoShape: return EngineCommand{Kind::setLfoShape, unit, lfoShapeOf(value), 0.0f};
+    case Application::filterType: return EngineCommand{Kind::setFilterType, unit, filterTypeOf(value), 0.0f};
+    // The coefficient formulas have no finite value at 0: the last one stays.
+    case Application::attack:
+        if (value == 0.0f)
+            return std::nullopt;
+        return EngineCommand{Kind::setAttackCoef, unit, 0, attackCoefficient(value)};
+    case Application::release:
+        if (value == 0.0f)
+            return std::nullopt;
+        return EngineCommand{Kind::setReleaseCoef, unit, 0, releaseCoefficient(value)};
+    default: return std::nullopt;
+    }
+}

@@ -2,7 +2,11 @@
 // application and by the rebuild of the engine from the working values.
 #pragma once
 
+#include "EngineCommand.h"
+#include "ParameterTable.h"
+
 #include <cstdint>
+#include <optional>
 
 // Truncation toward zero that saturates instead of overflowing.
 int32_t truncateToInt(float value);
@@ -18,3 +22,8 @@ float lfoSpeedOf(float value);
 // Follower coefficients; the values must not be 0.
 float attackCoefficient(float attack);
 float releaseCoefficient(float release);
+
+// What the engine must be told, beyond the settings it reads every block,
+// when `record`'s parameter takes `value`; nothing for parameters that need
+// no command (and for tempo sync, which the effect works out itself).
+std::optional<EngineCommand> engineCommandFor(const ParameterRecord& record, float value);

@@ -3,49 +3,22 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <variant>
 
 namespace {
 
-struct ProgramStep {
-    int32_t index;
-    bool snaps; // the smoothed value jumps to the program's value: no glide
-    SmoothedValue smoothed;
-};
-
-// The order carries meaning: Link and its offset are in place before the
-// cutoffs, cutoff 2 comes after cutoff 1, each sync type after its speed.
-constexpr ProgramStep kProgramOrder[] = {
-    {kCutoff, true, SmoothedValue::cutoff1},
-    {kReso, true, SmoothedValue::reso1},
-    {kSpeed, false, {}},
-    {kLfoAmount, false, {}},
-    {kSyncType, false, {}},
-    {kFilterType, false, {}},
-    {kGain, true, SmoothedValue::gain1},
-    {kEnvFollowAmt, false, {}},
-    {kEnvFollowAtt, false, {}},
-    {kEnvFollowRel, false, {}},
-    {kEnvFollowType, false, {}},
-    {kLfoShape, false, {}},
-    {kCutoff2, true, SmoothedValue::cutoff2},
-    {kReso2, true, SmoothedValue::reso2},
-    {kSpeed2, false, {}},
-    {kLfoAmount2, false, {}},
-    {kSyncType2, false, {}},
-    {kFilterType2, false, {}},
-    {kGain2, true, SmoothedValue::gain2},
-    {kEnvFollow2Amt, false, {}},
-    {kEnvFollow2Att, false, {}},
-    {kEnvFollow2Rel, false, {}},
-    {kEnvFollow2Type, false, {}},
-    {kEnvFollow2TrackSrc, false, {}},
-    {kLfoShape2, false, {}},
-    {kFxOn2, false, {}},
-    {kFxOn, false, {}},
-    {kDrive, true, SmoothedValue::drive},
-    {kShape, false, {}},
-    {kVol, true, SmoothedValue::vol},
-};
+// The engine command that makes a smoothed value take `value` without a glide;
+// nothing for a parameter the engine does not smooth.
+std::optional<EngineCommand> snapCommandFor(const ParameterRecord& record, float value)
+{
+    if (const auto* setting = std::get_if<UnitSetting>(&record.engine); setting && isSmoothed(*setting))
+        return EngineCommand{EngineCommand::Kind::snapUnitSmoothed, static_cast<uint8_t>(record.unit),
+                             static_cast<int32_t>(*setting), value};
+    if (const auto* setting = std::get_if<ChainSetting>(&record.engine); setting && isSmoothed(*setting))
+        return EngineCommand{EngineCommand::Kind::snapChainSmoothed, 0, static_cast<int32_t>(*setting), value};
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -57,20 +30,18 @@ void DualFilter::setProgram(int32_t index)
 
     // Applying kCutoff with Link on rewrites the program's cutoff 2; reading
     // every value first lets the stored cutoff 2 win, as it must.
-    const DualFilterProgram& record = programs[index];
-    float stored[kNumStoredParams] = {};
-    for (int32_t i = 0; i < kNumStoredParams; ++i)
-        if (isStoredParameter(i))
-            stored[i] = loadField(record, programField(i));
+    const DualFilterProgram& program = programs[index];
+    std::array<float, kNumParams> stored{};
+    for (const ParameterRecord& record : kParameters)
+        if (isStored(record))
+            stored[static_cast<size_t>(record.index)] = loadValue(program, record);
 
-    setParameter(kRouting, stored[kRouting]);
-    setParameter(kLink, stored[kLink]);
-    setParameter(kFreeEnvOn, stored[kFreeEnvOn]);
-    linkOffset.store(loadField(record, &DualFilterProgram::linkOffset), std::memory_order_relaxed);
-    for (const ProgramStep& step : kProgramOrder) {
-        setParameter(step.index, stored[step.index]);
-        if (step.snaps)
-            send({EngineCommand::Kind::snapSmoothed, 0, static_cast<int32_t>(step.smoothed), stored[step.index]});
+    linkOffset.store(loadLinkOffset(program), std::memory_order_relaxed);
+    for (int32_t parameter : kLoadOrder) {
+        const float value = stored[static_cast<size_t>(parameter)];
+        setParameter(parameter, value);
+        if (const auto snap = snapCommandFor(kParameters[parameter], value))
+            send(*snap);
     }
     showProgramInEditor();
 }

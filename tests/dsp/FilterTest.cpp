@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -57,6 +58,50 @@ TEST(Filter, RbjLowPassWorkedExample)
     EXPECT_EQ(c[5], c[3]);
 }
 
+// The other biquads worked out by hand: each value follows the design's
+// formula in double with every step rounded to float (F = 1/44100), at
+// e = 0.25, r = 0.5 and at the closed cutoff e = 0, r = 1, where only the
+// angle offsets remain.
+TEST(Filter, BiquadReferenceCoefficients)
+{
+    struct Case {
+        int type;
+        float e; // without an LFO offset, the cutoff
+        float r;
+        std::array<float, Filter::kNumCoefficients> expected; // a0, a1, a2, b0, b1, b2
+    };
+    const Case cases[] = {
+        // angle 68579.3984375 * 0.25 F + 0.001 = 0.3897721, k = 1/tan = 2.434343, q = 0.5 * 1.4142,
+        // A = 1/(q k + k^2 + 1) = 0.1156424; a1 = 2 (1 - k^2) A, a2 = (1 - q k + k^2) A
+        {kBiquLp, 0.25f, 0.5f, {1.0f, -1.13931441f, 0.601884067f, 0.115642399f, 0.231284797f, 0.115642399f}},
+        // k = 1/tan 0.001 = 999.9996, q = 0: a2 = (k^2 + 1) A = 1, poles on the unit circle
+        {kBiquLp, 0.0f, 1.0f, {1.0f, -1.99999607f, 1.0f, 9.99999884e-07f, 1.99999977e-06f, 9.99999884e-07f}},
+        // k = tan 0.3897721 = 0.4107885, q = (1.025 - 0.5) * 1.4142 = 0.7424549, A = 0.6785461;
+        // a1 = 2 (k^2 - 1) A
+        {kBiquHp, 0.25f, 0.5f, {1.0f, -1.12808681f, 0.586097777f, 0.678546131f, -1.35709226f, 0.678546131f}},
+        // k = tan 0.001, q = 0.025 * 1.4142 = 0.03535496, A = 0.9999636
+        {kBiquHp, 0.0f, 1.0f, {1.0f, -1.99992526f, 0.999929309f, 0.999963641f, -1.99992728f, 0.999963641f}},
+        // w = 137155.890625 * 0.25 F + 0.005 = 0.7825277, K = tan(w/2) = 0.4125331,
+        // kq = K/(4 * 0.5 + 0.01) = 0.2052403; a0 = kq + K^2 + 1, a1 = 2 K^2 - 2, a2 = 1 - kq + K^2
+        {kZoelLp, 0.25f, 0.5f, {1.37542391f, -1.65963292f, 0.964943171f, 0.170183539f, 0.340367079f, 0.170183539f}},
+        // w = 0.005, K = 0.002500005, kq = K/4.01 = 0.0006234426
+        {kZoelLp, 0.0f, 1.0f, {1.00062966f, -1.99998748f, 0.999382794f, 6.25002531e-06f, 1.25000506e-05f, 6.25002531e-06f}},
+        // w = 0.7825277, cos w = 0.7091336, alpha = sin w / 0.53 * 0.125 = 0.1662911
+        {kRbjBp, 0.25f, 0.5f, {1.16629112f, -1.41826725f, 0.833708942f, 0.166291073f, 0.0f, -0.166291073f}},
+        // w = 0.005, cos w = 0.9999875, alpha = sin w / 1.03 * 0.125 = 0.0006067936
+        {kRbjBp, 0.0f, 1.0f, {1.00060678f, -1.99997497f, 0.999393225f, 0.000606793561f, 0.0f, -0.000606793561f}},
+        // as the band-pass; b0 = (1 + cos w) / 2, b1 = -(1 + cos w)
+        {kRbjHp, 0.25f, 0.5f, {1.16629112f, -1.41826725f, 0.833708942f, 0.854566813f, -1.70913363f, 0.854566813f}},
+        {kRbjHp, 0.0f, 1.0f, {1.00060678f, -1.99997497f, 0.999393225f, 0.999993742f, -1.99998748f, 0.999993742f}},
+    };
+    for (const Case& c : cases) {
+        const Filter filter = designed(c.type, c.e, c.r);
+        for (int slot = 0; slot < Filter::kNumCoefficients; ++slot)
+            EXPECT_FLOAT_EQ(filter.getCoefficients()[slot], c.expected[slot])
+                << "type " << c.type << " e " << c.e << " r " << c.r << " slot " << slot;
+    }
+}
+
 TEST(Filter, ReferenceCoefficientsOfTheOtherAlgorithms)
 {
     struct Case {
@@ -108,27 +153,24 @@ TEST(Filter, EveryTypeHasFiniteCoefficientsWhenTheCutoffCloses)
 // state-variable types scale their input by about 0.4.)
 TEST(Filter, EveryTypeHasTheResponseOfItsFamily)
 {
-    enum Family { kLowPass, kHighPass, kBandPass };
-    const Family families[kNumFilterTypes] = {kLowPass,  kLowPass,  kLowPass,  kLowPass, kLowPass,
-                                              kLowPass,  kLowPass,  kHighPass, kLowPass, kBandPass,
-                                              kHighPass, kBandPass, kHighPass, kBandPass, kHighPass};
-    for (int type = 0; type < kNumFilterTypes; ++type) {
+    for (const FilterTypeInfo& row : kFilterTypes) {
+        const int type = row.type;
         const Filter filter = designed(type, 0.09f, 0.2f);
         const float low = sineGain(filter, 60.0f);
         const float high = sineGain(filter, 18000.0f);
         float middle = 0.0f;
         for (const float hz : {300.0f, 1000.0f, 3000.0f})
             middle = std::max(middle, sineGain(filter, hz));
-        switch (families[type]) {
-        case kLowPass:
+        switch (row.family) {
+        case FilterFamily::lowPass:
             EXPECT_GT(low, 0.3f) << "type " << type;
             EXPECT_GT(low, 4.0f * high) << "type " << type;
             break;
-        case kHighPass:
+        case FilterFamily::highPass:
             EXPECT_GT(high, 0.3f) << "type " << type;
             EXPECT_GT(high, 4.0f * low) << "type " << type;
             break;
-        case kBandPass:
+        case FilterFamily::bandPass:
             EXPECT_GT(middle, 2.0f * low) << "type " << type;
             EXPECT_GT(middle, 2.0f * high) << "type " << type;
             break;
@@ -320,7 +362,8 @@ TEST(Filter, NonFiniteInputClearsTheStateAndGivesSilence)
 
 TEST(Filter, TypeOutsideTheTableIsSilentAndSafe)
 {
-    for (const int type : {-1, 15, 16, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    for (const int type : {-1, int{kNumFilterTypes}, kNumFilterTypes + 1, std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max()}) {
         Filter filter;
         filter.setType(type);
         filter.updateCoefficients(0.5f, 0.5f);

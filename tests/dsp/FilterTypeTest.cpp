@@ -28,7 +28,7 @@ TEST(FilterType, NamesAsTheEditorShowsThem)
 
 TEST(FilterType, IndexOutsideTheTableHasNoName)
 {
-    for (const int type : {-1, 15, INT_MIN, INT_MAX}) {
+    for (const int type : {-1, int{kNumFilterTypes}, INT_MIN, INT_MAX}) {
         EXPECT_STREQ(filterTypeShortName(type), "");
         EXPECT_STREQ(filterTypeLongName(type), "");
     }

@@ -1,3 +1,4 @@
+#include "FilterType.h"
 #include "PluginFixture.h"
 
 #include <cmath>
@@ -84,9 +85,9 @@ TEST_F(PluginTest, EveryTypeAndRoutingProducesBoundedAudio)
     uint64_t frame = 0;
     for (int routing = 0; routing < 2; ++routing) {
         plugin().setParameter(30, static_cast<float>(routing));
-        for (int type = 0; type < 15; ++type) {
+        for (int type = 0; type < kNumFilterTypes; ++type) {
             plugin().setParameter(33, static_cast<float>(type));
-            plugin().setParameter(20, static_cast<float>(14 - type));
+            plugin().setParameter(20, static_cast<float>(kNumFilterTypes - 1 - type));
             for (int32_t frames : {1, 3, 64, 1000, 8192}) {
                 Block block(frames, frame);
                 frame += static_cast<uint64_t>(frames);

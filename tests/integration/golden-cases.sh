@@ -10,7 +10,10 @@ set -eu
 
 golden() { printf '%s\t%s\n' "$1" "$2"; }
 
+# The filter types' short names in index order, blanks as '-' (a test checks
+# them against the plug-in's type table).
 type_names="RBJ-LP MoogLP1 MoogLP2 MoogLP3 resoLP stv_LP biquLP biquHP ZoelLP RBJ-BP RBJ-HP MoogBP3 MoogHP3 stv_BP stv_HP"
+last_type=$(($(echo "$type_names" | wc -w) - 1))
 
 # One unit alone, unmodulated, its cutoff and resonance at three settings
 # (each reached by the quarter-block glide); CUTOFF RESO C1 R1 C2 R2 C3 R3.
@@ -34,7 +37,9 @@ done
 
 golden defaults "resume process 8000"
 words="resume"
-for t in $(seq 0 14); do words="$words set 'Filter Type' $t set 'Filter Type2' $((14 - t)) process 700"; done
+for t in $(seq 0 "$last_type"); do
+  words="$words set 'Filter Type' $t set 'Filter Type2' $((last_type - t)) process 700"
+done
 golden types-changed-while-running "set Reso 0.5 set Reso2 0.5 set Cutoff 0.4 set Cutoff2 0.6 $words"
 
 # Unit 1 alone, resonant: the modulation cases change it.

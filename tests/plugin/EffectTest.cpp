@@ -26,15 +26,17 @@ protected:
 TEST_F(EffectTest, DefaultProgramReachesTheEngine)
 {
     const DualFilterEngine& e = engine();
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(e.filter(i).getType(), 0);
-        EXPECT_NE(e.filter(i).getCoefficients()[0], 0.0f) << "every filter is designed before the first sample";
-    }
+    for (int unit = 0; unit < kNumUnits; ++unit)
+        for (int channel = 0; channel < 2; ++channel) {
+            EXPECT_EQ(e.filter(unit, channel).getType(), 0);
+            EXPECT_NE(e.filter(unit, channel).getCoefficients()[0], 0.0f)
+                << "every filter is designed before the first sample";
+        }
     EXPECT_EQ(e.lfo(0).getPeriod(), 0.0f); // speed 0 stops the LFO
-    EXPECT_EQ(e.smoothed(SmoothedValue::gain1), 0.05f);
-    EXPECT_EQ(e.smoothed(SmoothedValue::vol), 0.31622776f);
-    EXPECT_FLOAT_EQ(e.follower(0).attackCoef, 0.635391f);
-    EXPECT_FLOAT_EQ(e.follower(0).releaseCoef, 0.999947511f);
+    EXPECT_EQ(e.unitState(0).gain, 0.05f);
+    EXPECT_EQ(e.smoothedVolume(), 0.31622776f);
+    EXPECT_FLOAT_EQ(e.unitState(0).follower.attackCoef, 0.635391f);
+    EXPECT_FLOAT_EQ(e.unitState(0).follower.releaseCoef, 0.999947511f);
     EXPECT_EQ(effect->getProgram(), 0);
 }
 
@@ -51,25 +53,25 @@ TEST_F(EffectTest, ParameterRowsDeriveEngineSettings)
     effect->setParameter(kLfoAmount, 1.0f);
     effect->setParameter(kLfoAmount2, 0.25f);
     const DualFilterEngine& e = engine();
-    EXPECT_EQ(e.filter(0).getType(), 7);
-    EXPECT_EQ(e.filter(1).getType(), 7);
-    EXPECT_EQ(e.filter(2).getType(), 0);
+    EXPECT_EQ(e.filter(0, 0).getType(), 7);
+    EXPECT_EQ(e.filter(0, 1).getType(), 7);
+    EXPECT_EQ(e.filter(1, 0).getType(), 0);
     EXPECT_EQ(e.lfo(0).getShape(), 4);
     EXPECT_EQ(e.lfo(1).getShape(), 2);
-    EXPECT_EQ(e.filter(0).getLfoDepth(), 1.0f);
-    EXPECT_EQ(e.filter(3).getLfoDepth(), -0.25f);
+    EXPECT_EQ(e.filter(0, 0).getLfoDepth(), 1.0f);
+    EXPECT_EQ(e.filter(1, 1).getLfoDepth(), -0.25f);
     EXPECT_EQ(e.lfo(1).getPeriod(), 0.04f * 0.04f * 0.04f * 0.04f * 100.0f * 44100.0f);
 }
 
 TEST_F(EffectTest, ZeroAttackOrReleaseKeepsTheCoefficient)
 {
     effect->setParameter(kEnvFollowAtt, 0.5f);
-    const float attackAtHalf = engine().follower(0).attackCoef;
+    const float attackAtHalf = engine().unitState(0).follower.attackCoef;
     effect->setParameter(kEnvFollowAtt, 0.0f);
     effect->setParameter(kEnvFollow2Rel, 0.0f);
     EXPECT_EQ(effect->getParameter(kEnvFollowAtt), 0.0f);
-    EXPECT_EQ(engine().follower(0).attackCoef, attackAtHalf);
-    EXPECT_FLOAT_EQ(engine().follower(1).releaseCoef, 0.999947511f);
+    EXPECT_EQ(engine().unitState(0).follower.attackCoef, attackAtHalf);
+    EXPECT_FLOAT_EQ(engine().unitState(1).follower.releaseCoef, 0.999947511f);
 }
 
 TEST_F(EffectTest, LinkMovesCutoff2WithTheOffsetAndClamps)
@@ -83,7 +85,7 @@ TEST_F(EffectTest, LinkMovesCutoff2WithTheOffsetAndClamps)
     EXPECT_EQ(effect->getParameter(kCutoff2), 0.0f);
     effect->setParameter(kCutoff, 0.5f);
     EXPECT_FLOAT_EQ(effect->getParameter(kCutoff2), 0.2f);
-    EXPECT_FLOAT_EQ(effect->program(0).cutoff2, 0.2f);
+    EXPECT_FLOAT_EQ(loadValue(effect->program(0), kParameters[kCutoff2]), 0.2f);
     EXPECT_EQ(effect->program(0).linkOffset, -0.3f);
 }
 
@@ -92,7 +94,7 @@ TEST_F(EffectTest, SyncIndexEightAt120BpmIsOneBeat)
     effect->setParameter(kSyncType, 8.0f / 14.0f + 0.0001f);
     EXPECT_EQ(engine().lfo(0).getPeriod(), 22050.0f);
     EXPECT_NEAR(effect->getParameter(kSpeed), 0.265915f, 1e-6f);
-    EXPECT_EQ(effect->program(0).lfoSpeed1, effect->getParameter(kSpeed));
+    EXPECT_EQ(loadValue(effect->program(0), kParameters[kSpeed]), effect->getParameter(kSpeed));
 }
 
 TEST_F(EffectTest, SyncIndicesOutsideTheTableSetNoPeriod)
@@ -134,7 +136,8 @@ TEST_F(EffectTest, NoteTableAndCutoffs)
 TEST_F(EffectTest, ProgramDefaults)
 {
     const DualFilterProgram& p = effect->program(9);
-    EXPECT_EQ(p.volume, 0.31622776f);
+    // The square root of the float 0.1, taken in double: exactly unity volume.
+    EXPECT_EQ(loadValue(p, kParameters[kVol]), static_cast<float>(std::sqrt(static_cast<double>(0.1f))));
     EXPECT_EQ(p.curve1[0], 10);
     EXPECT_EQ(p.curve1[77], 29);
     EXPECT_EQ(p.curve1[154], 49);
@@ -144,10 +147,34 @@ TEST_F(EffectTest, ProgramDefaults)
     EXPECT_STREQ(p.name, "Init");
 }
 
+// A program stores its values in the field order of the stored program.
+TEST_F(EffectTest, ProgramSlotsFollowTheStoredFieldOrder)
+{
+    const std::pair<int32_t, float> fields[] = {
+        {kCutoff, 1.0f},          {kReso, 0.0f},           {kSpeed, 0.0f},           {kLfoAmount, 0.6f},
+        {kFilterType, 0.0f},      {kSyncType, 0.0f},       {kGain, 0.05f},           {kCutoff2, 1.0f},
+        {kReso2, 0.0f},           {kSpeed2, 0.0f},         {kLfoAmount2, 0.6f},      {kFilterType2, 0.0f},
+        {kSyncType2, 0.0f},       {kGain2, 0.05f},         {kDrive, 0.05f},          {kShape, 0.0f},
+        {kVol, 0.31622776f},      {kRouting, 0.0f},        {kLink, 0.0f},            {kEnvFollowAmt, 0.5f},
+        {kEnvFollowAtt, 0.1f},    {kEnvFollowRel, 0.6f},   {kEnvFollow2Amt, 0.5f},   {kEnvFollow2Att, 0.1f},
+        {kEnvFollow2Rel, 0.6f},   {kEnvFollowType, 0.0f},  {kEnvFollow2Type, 0.0f},  {kEnvFollow2TrackSrc, 0.0f},
+        {kFxOn, 1.0f},            {kFxOn2, 1.0f},          {kLfoShape, 0.0f},        {kLfoShape2, 0.0f},
+        {kFreeEnvOn, 0.0f},
+    };
+    ASSERT_EQ(std::size(fields), static_cast<size_t>(kNumProgramValues));
+    const DualFilterProgram defaults;
+    for (size_t slot = 0; slot < std::size(fields); ++slot) {
+        const auto [index, value] = fields[slot];
+        EXPECT_EQ(kParameters[index].programSlot, static_cast<int>(slot)) << index;
+        EXPECT_EQ(defaults.values[slot], value) << index;
+        EXPECT_EQ(effect->getParameter(index), value) << index;
+    }
+}
+
 TEST_F(EffectTest, CopyAndPasteCarryTheWholeRecord)
 {
     effect->pasteProgramFromBuffer(5); // before any copy: nothing changes
-    EXPECT_EQ(effect->program(5).cutoff1, 1.0f);
+    EXPECT_EQ(loadValue(effect->program(5), kParameters[kCutoff]), 1.0f);
 
     effect->setProgram(2);
     effect->setParameter(kCutoff, 0.4f);
@@ -172,7 +199,38 @@ TEST_F(EffectTest, ReselectingTheCurrentProgramSnapsTheGlides)
     float* outputs[2] = {out[0], out[1]};
     effect->setParameter(kCutoff, 0.2f);
     effect->processReplacing(inputs, outputs, 2); // the glide is on its way
-    EXPECT_NE(effect->getEngine().smoothed(SmoothedValue::cutoff1), 0.2f);
+    EXPECT_NE(effect->getEngine().unitState(0).cutoff, 0.2f);
     effect->setProgram(0);
-    EXPECT_EQ(engine().smoothed(SmoothedValue::cutoff1), 0.2f);
+    EXPECT_EQ(engine().unitState(0).cutoff, 0.2f);
+}
+
+// More changes than the command queue holds before the audio thread runs: the
+// engine then rebuilds from the working values and ends where it would have.
+TEST_F(EffectTest, OverflowingTheCommandQueueRebuildsTheSameEngine)
+{
+    const std::pair<int32_t, float> finalValues[] = {
+        {kFilterType, 9.0f},     {kFilterType2, 3.0f},   {kLfoShape, 0.3f},     {kLfoShape2, 0.6f},
+        {kLfoAmount, 0.9f},      {kLfoAmount2, 0.2f},    {kSpeed, 0.3f},        {kSpeed2, 0.5f},
+        {kSyncType2, 0.58f},     {kEnvFollowAtt, 0.4f},  {kEnvFollow2Rel, 0.2f},
+    };
+    auto expected = FakeHost::makeEffect();
+    for (const auto& [index, value] : finalValues)
+        expected->setParameter(index, value);
+    for (int round = 0; round < 300; ++round)
+        for (const auto& [index, value] : finalValues)
+            effect->setParameter(index, value * static_cast<float>(round % 7) / 7.0f);
+    for (const auto& [index, value] : finalValues)
+        effect->setParameter(index, value);
+    settle(*expected);
+    const DualFilterEngine& rebuilt = engine();
+    const DualFilterEngine& reference = expected->getEngine();
+    for (int unit = 0; unit < kNumUnits; ++unit) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(rebuilt.filter(unit, 1).getType(), reference.filter(unit, 1).getType());
+        EXPECT_EQ(rebuilt.filter(unit, 1).getLfoDepth(), reference.filter(unit, 1).getLfoDepth());
+        EXPECT_EQ(rebuilt.lfo(unit).getShape(), reference.lfo(unit).getShape());
+        EXPECT_EQ(rebuilt.lfo(unit).getPeriod(), reference.lfo(unit).getPeriod());
+        EXPECT_EQ(rebuilt.unitState(unit).follower.attackCoef, reference.unitState(unit).follower.attackCoef);
+        EXPECT_EQ(rebuilt.unitState(unit).follower.releaseCoef, reference.unitState(unit).follower.releaseCoef);
+    }
 }
