@@ -34,9 +34,7 @@ public:
         // The interpolated reciprocal can round a product to one step above
         // full scale, and a subnormal one further: back to full scale. An
         // infinity or NaN leaves as silence.
-        const Stereo one = Stereo{} + 1.0f;
-        const Stereo held = select(limited > one, one, select(limited < -one, -one, limited));
-        samples = select(isFinite(samples), held, Stereo{});
+        samples = select(isFinite(samples), withinOne(limited), Stereo{});
     }
 
     double getReleaseCoef() const { return releaseCoef; }
