@@ -57,11 +57,21 @@ public:
     // state, as setType would.
     void copyDesignFrom(const Filter& other);
 
-    // One sample. Denormal input and state values count as 0. A result that
-    // is not finite clears the state and gives 0, so a burst of NaN or
-    // infinite input does not leave the filter stuck.
+    // One sample. Denormal input and state values count as 0. A filter that
+    // has run away (input and output together reach kRunawayBound, or are
+    // not finite) clears its state and gives 0, so neither unstable settings
+    // nor a burst of NaN, infinite or huge input leave it stuck.
     float tick(float x);
 
+    // Far above any sound result, far below overflow. Measured at r = 1 over
+    // every type, cutoff positions 0..1 with LFO offsets and sweeps, on +-1
+    // noise, squares and sines at the ringing frequency and the worst-case
+    // +-1 sequence: stable settings peak at 6.4e4 (type 4 at e = 1); type 6's
+    // undamped poles gain at most 2.8e4 per second of input locked to them.
+    // Runaways (ladders 2 and 3 near full resonance and high cutoff, biquads
+    // redesigned every sample) pass 1e12 within 2 s. Gains after the filter
+    // keep 1e10 finite.
+    static constexpr float kRunawayBound = 1e10f;
 
     float getSampleRate() const { return sampleRate; }
     float getLfoValue() const { return lfoValue; }
@@ -186,12 +196,13 @@ inline Sample Filter::tickWith(FilterStructure structure, const Coefs& coef, Sta
     case stateVariableHighPass: y = tickStateVariable<FilterFamily::highPass>(coef, state, x); break;
     default: return Sample{};
     }
-    if (allFinite(y))
+    // One compare, false for NaN: the sum propagates it from x and y.
+    const auto sound = absolute(x) + absolute(y) < kRunawayBound;
+    if (allOf(sound))
         return y;
-    const auto finite = isFinite(y);
     for (Sample& value : state)
-        value = select(finite, value, Sample{});
-    return select(finite, y, Sample{});
+        value = select(sound, value, Sample{});
+    return select(sound, y, Sample{});
 }
 
 // Memory x1, x2 (inputs), y1, y2 (outputs).

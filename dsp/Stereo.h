@@ -59,12 +59,6 @@ inline LaneMask isFinite(FloatLanes x)
     return (std::bit_cast<LaneMask>(x) & 0x7F800000) != 0x7F800000;
 }
 
-// Whether both channels are finite: x · 0 is 0 for them, NaN otherwise.
-inline bool allFinite(Stereo x)
-{
-    return allOf(x * 0.0f == 0.0f);
-}
-
 // Correctly rounded in every lane, like std::sqrt.
 inline FloatLanes squareRoot(FloatLanes x)
 {
@@ -145,14 +139,9 @@ inline float squareRoot(float x)
     return std::sqrt(x);
 }
 
-inline bool isFinite(float x)
+inline float absolute(float x)
 {
-    return std::isfinite(x);
-}
-
-inline bool allFinite(float x)
-{
-    return isFinite(x);
+    return std::fabs(x);
 }
 
 inline double widen(float x)

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -333,8 +335,7 @@ TEST(Filter, DecayingStateEndsAtZero)
 }
 
 // NaN passes every input limit and clears the state: the filter then runs
-// exactly like a fresh one. Infinities become the limit value in types 2, 3,
-// 11 and 12 and clear the others.
+// exactly like a fresh one. Infinities clear it too.
 TEST(Filter, NonFiniteInputClearsTheStateAndGivesSilence)
 {
     for (int type = 0; type < kNumFilterTypes; ++type) {
@@ -357,6 +358,100 @@ TEST(Filter, NonFiniteInputClearsTheStateAndGivesSilence)
         EXPECT_EQ(filter.tick(kNaN), 0.0f);
         for (const float s : filter.getState())
             EXPECT_EQ(s, 0.0f) << "type " << type;
+    }
+}
+
+// Settings that make a filter unstable end in a reset, never in huge or
+// non-finite output: each type redesigned at a random cutoff, resonance and
+// LFO value at every sample, on full-scale noise. Designed soundly again, it
+// soon runs like a fresh filter.
+TEST(FilterPair, RunawaysResetAndRecover)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto noise = [&] { return 2.0f * unit(random) - 1.0f; };
+    for (const FilterTypeInfo& row : kFilterTypes) {
+        Filter left = designed(row.type, 0.25f, 0.5f);
+        left.setLfoDepth(1.0f);
+        Filter right = left;
+        Filter fresh = left;
+        FilterPair pair(left, right);
+        for (int i = 0; i < 44100; ++i) {
+            pair.updateCoefficients(unit(random), i % 2 ? 1.0f : unit(random), noise());
+            const Stereo y = pair.tick(stereo(noise(), noise()));
+            ASSERT_TRUE(allOf(absolute(y) < Filter::kRunawayBound)) << "type " << row.type << " sample " << i;
+        }
+        pair.updateCoefficients(0.25f, 0.5f, 0.0f);
+        fresh.updateCoefficients(0.25f, 0.5f); // its own LFO value is 0
+        float difference = 0.0f; // over the second half second
+        for (int i = 0; i < 44100; ++i) {
+            const float x = noise();
+            const float y = pair.tick(stereo(x, x))[0] - fresh.tick(x);
+            if (i >= 22050)
+                difference = std::max(difference, std::fabs(y));
+        }
+        EXPECT_LT(difference, 1e-4f) << "type " << row.type;
+    }
+}
+
+// Input at or past the bound, or not finite, resets its channel: right after
+// the burst the channel runs exactly like a fresh filter, and the other
+// channel goes on undisturbed.
+TEST(FilterPair, HugeInputBurstsResetOnlyTheirChannel)
+{
+    constexpr int kBurstStart = 200;
+    constexpr int kBurstEnd = 264;
+    for (const FilterTypeInfo& row : kFilterTypes) {
+        for (const float burst : {Filter::kRunawayBound, 1e19f, 3e38f, kInfinity, kNaN}) {
+            Filter left = designed(row.type, 0.3f, 0.9f);
+            Filter right = left;
+            Filter rightAlone = left;
+            Filter fresh = left;
+            FilterPair pair(left, right);
+            for (int i = 0; i < 600; ++i) {
+                const float wave = 0.8f * static_cast<float>(std::sin(0.05 * i));
+                const bool inBurst = i >= kBurstStart && i < kBurstEnd;
+                const float xLeft = inBurst ? (i % 2 ? burst : -burst) : wave;
+                const float xRight = -wave;
+                const Stereo y = pair.tick(stereo(xLeft, xRight));
+                ASSERT_TRUE(allOf(absolute(y) < Filter::kRunawayBound)) << "type " << row.type << " sample " << i;
+                ASSERT_TRUE(sameBits(y[1], rightAlone.tick(xRight))) << "type " << row.type << " sample " << i;
+                if (i >= kBurstEnd) {
+                    ASSERT_TRUE(sameBits(y[0], fresh.tick(xLeft))) << "type " << row.type << " burst " << burst;
+                }
+            }
+        }
+    }
+}
+
+// The loudest sound results keep their bits 60 dB above full scale: type 4
+// at full cutoff and resonance and type 6's undamped poles, each driven by
+// the +-1 sequence that peaks its output (the signs of its impulse response
+// reversed), give exactly 1024 times as much for 1024 times the input.
+TEST(Filter, LoudestSoundSettingsAreNotCut)
+{
+    struct Case {
+        int type;
+        float c;
+    };
+    for (const Case& c : {Case{kResoLp, 1.0f}, Case{kBiquLp, 0.5f}}) {
+        const Filter filter = designed(c.type, c.c, 1.0f);
+        constexpr int kLength = 44100;
+        std::vector<float> response(kLength);
+        Filter impulse = filter;
+        for (int i = 0; i < kLength; ++i)
+            response[i] = impulse.tick(i == 0 ? 1.0f : 0.0f);
+        Filter fullScale = filter;
+        Filter loud = filter;
+        float peak = 0.0f;
+        for (int i = 0; i < kLength; ++i) {
+            const float x = response[kLength - 1 - i] < 0.0f ? -1.0f : 1.0f;
+            const float y = fullScale.tick(x);
+            const float yLoud = loud.tick(1024.0f * x);
+            ASSERT_TRUE(sameBits(yLoud, 1024.0f * y)) << "type " << c.type << " sample " << i;
+            peak = std::max(peak, std::fabs(y));
+        }
+        EXPECT_GT(peak, 2e4f) << "type " << c.type;
     }
 }
 

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int32_t kBlock = 512;
+// Full scale, and the rounding step by which the limiter's gain times the
+// level may land above it.
+constexpr float kFullScale = 1.000001f;
 
 // Deterministic white noise, uniform within ±level.
 class Noise {
@@ -77,7 +80,7 @@ private:
 #define EXPECT_SAFE(result)                                                                                            \
     do {                                                                                                               \
         EXPECT_TRUE((result).finite);                                                                                  \
-        EXPECT_LE((result).peak, 1.0f);                                                                                \
+        EXPECT_LE((result).peak, kFullScale);                                                                                \
     } while (0)
 
 struct SettingsCase {
@@ -105,7 +108,7 @@ TEST_P(SafeSettings, KeepTheOutputFiniteAndWithinFullScale)
     for (int block = 0; block < 200; ++block) {
         const BlockResult result = run.process();
         ASSERT_TRUE(result.finite) << "block " << block;
-        ASSERT_LE(result.peak, 1.0f) << "block " << block;
+        ASSERT_LE(result.peak, kFullScale) << "block " << block;
     }
 }
 
@@ -144,7 +147,7 @@ TEST(RandomSessions, NeverLeaveFullScaleOrGoNonFinite)
             }
             const BlockResult result = run.process();
             ASSERT_TRUE(result.finite) << "session " << session << ", block " << block;
-            ASSERT_LE(result.peak, 1.0f) << "session " << session << ", block " << block;
+            ASSERT_LE(result.peak, kFullScale) << "session " << session << ", block " << block;
         }
     }
 }
@@ -171,11 +174,12 @@ TEST(HugeInput, GivesFiniteOutputAndPassesWithoutTrace)
 }
 
 // Each parameter in turn takes a wild value, then its old one again: the output
-// stays safe throughout, and one block after the value is back it sounds as an
-// instance's that never saw it.
-TEST(WildValues, NeverEscapeAndLetGoWithinOneBlock)
+// stays safe throughout, and once the limiter has released what the wild value
+// sent it (75 ms) it sounds as an instance's that never saw the value.
+TEST(WildValues, NeverEscapeAndLetGo)
 {
     const float wildValues[] = {1.0e30f, -1.0e30f, 3.4e38f, -3.4e38f, -1.0f, 2.0f, 15.0f, 1.0e-40f};
+    constexpr int kReleaseBlocks = 6;
     for (int32_t index = 0; index < kNumParams; ++index) {
         for (const float wild : wildValues) {
             SCOPED_TRACE("parameter " + std::to_string(index) + " = " + std::to_string(wild));
@@ -189,12 +193,14 @@ TEST(WildValues, NeverEscapeAndLetGoWithinOneBlock)
                 reference.process();
             }
             subject.plugin().setParameter(index, previous);
-            EXPECT_SAFE(subject.process());
-            reference.process();
+            for (int block = 0; block < kReleaseBlocks; ++block) {
+                EXPECT_SAFE(subject.process());
+                reference.process();
+            }
             const BlockResult after = subject.process();
             const BlockResult expected = reference.process();
             EXPECT_SAFE(after);
-            EXPECT_NEAR(after.rms, expected.rms, 0.25 * expected.rms);
+            EXPECT_NEAR(after.rms, expected.rms, 0.1 * expected.rms);
         }
     }
 }
