@@ -29,9 +29,12 @@ public:
         if (isOne(gainLeft) && isOne(gainRight) && allOf(absolute(samples) * 4096.0f < 4096.0f))
             return;
         // One multiplication by both gains: writing single lanes would go
-        // through memory. An infinity or NaN leaves as silence.
+        // through memory.
         const Stereo limited = samples * stereo(updateGain(samples[0], gainLeft), updateGain(samples[1], gainRight));
-        samples = select(isFinite(samples), limited, Stereo{});
+        // The interpolated reciprocal can round a product to one step above
+        // full scale, and a subnormal one further: back to full scale. An
+        // infinity or NaN leaves as silence.
+        samples = select(isFinite(samples), withinOne(limited), Stereo{});
     }
 
     double getReleaseCoef() const { return releaseCoef; }
@@ -71,12 +74,7 @@ private:
     // with the release as after any peak.
     static float reciprocalBeyondTable(float level)
     {
-        if (!(level <= std::numeric_limits<float>::max()))
-            return 0.0f;
-        const float gain = 1.0f / level;
-        // Above 2^126 the reciprocal is subnormal and may round up by enough
-        // to carry the product past 1: one step down brings it below.
-        return level * gain <= 1.0f ? gain : std::nextafter(gain, 0.0f);
+        return level <= std::numeric_limits<float>::max() ? 1.0f / level : 0.0f;
     }
 
     double releaseCoef;

@@ -79,6 +79,17 @@ inline FloatLanes atMostOne(FloatLanes x)
 #endif
 }
 
+// x limited to -1 to 1; a NaN gives -1.
+inline FloatLanes withinOne(FloatLanes x)
+{
+#if defined(__SSE__)
+    return _mm_min_ps(_mm_max_ps(x, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f)); // max: the second operand for NaN
+#else
+    const FloatLanes one = FloatLanes{} + 1.0f;
+    return select(x > one, one, select(x >= -one, x, -one));
+#endif
+}
+
 inline FloatLanes absolute(FloatLanes x)
 {
     return std::bit_cast<FloatLanes>(std::bit_cast<LaneMask>(x) & 0x7FFFFFFF);

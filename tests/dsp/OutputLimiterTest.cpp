@@ -158,21 +158,21 @@ TEST(OutputLimiter, LevelsPastTheTableAndNonFiniteSamples)
     }
 }
 
-// Every 4093rd float from 1 up: past the table the output stays within 1;
-// within it the interpolated reciprocal may round to one step above 1.
+// Every 4093rd float from 1 up, on a gain at rest (the attack takes the
+// target as it is): within the table the interpolated reciprocal rounds some
+// products to one step above 1, past 2^126 the subnormal one does.
 TEST(OutputLimiter, NoFiniteLevelPassesOne)
 {
     const auto first = std::bit_cast<uint32_t>(1.0f);
     const auto last = std::bit_cast<uint32_t>(std::numeric_limits<float>::max());
     for (uint64_t bits = first; bits <= last; bits += 4093) {
         const float level = std::bit_cast<float>(static_cast<uint32_t>(bits));
-        const float bound = level <= 32760.0f / 4096.0f ? std::nextafter(1.0f, 2.0f) : 1.0f;
         OutputLimiter limiter;
         float left = level;
         float right = -level;
         limit(limiter, left, right);
-        ASSERT_LE(left, bound) << level;
-        ASSERT_GE(right, -bound) << level;
+        ASSERT_LE(left, 1.0f) << level;
+        ASSERT_GE(right, -1.0f) << level;
     }
 }
 
