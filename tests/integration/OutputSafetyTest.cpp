@@ -14,9 +14,7 @@
 namespace {
 
 constexpr int32_t kBlock = 512;
-// Full scale, and the rounding step by which the limiter's gain times the
-// level may land above it.
-constexpr float kFullScale = 1.000001f;
+constexpr float kFullScale = 1.0f;
 
 // Deterministic white noise, uniform within ±level.
 class Noise {
