@@ -121,18 +121,24 @@ TEST_F(Help, ListsOptionsExamplesAndExitCodes)
 
 namespace {
 
-class Interruption : public RenderTest {};
+struct InterruptionCase {
+    int signal;
+    int exitCode;
+};
 
-TEST_F(Interruption, StopsAndRemovesThePartialOutput)
+class Interruption : public RenderTest, public ::testing::WithParamInterface<InterruptionCase> {};
+
+TEST_P(Interruption, StopsAndRemovesThePartialOutput)
 {
-    // Two minutes at 48 kHz: seconds of resampling, time enough to interrupt.
-    writeAudio(file("long.wav"), {std::vector<float>(2 * 48000 * 120, 0.25f), 2, 48000});
+    // Two minutes in blocks of one frame: seconds of work, time enough to interrupt.
+    writeAudio(file("long.wav"), {std::vector<float>(2 * 44100 * 120, 0.25f)});
     writeBytes(file("out.wav"), {'o', 'l', 'd'});
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::filesystem::current_path(directory);
-        execl(DUALFILTER_RENDER_PATH, DUALFILTER_RENDER_PATH, "-q", "long.wav", "out.wav", static_cast<char*>(nullptr));
+        execl(DUALFILTER_RENDER_PATH, DUALFILTER_RENDER_PATH, "-q", "-b", "1", "long.wav", "out.wav",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     // Interrupt once the partial output exists.
@@ -145,14 +151,18 @@ TEST_F(Interruption, StopsAndRemovesThePartialOutput)
     for (int wait = 0; wait < 2000 && !partial(); ++wait)
         usleep(5000);
     EXPECT_TRUE(partial());
-    kill(child, SIGINT);
+    kill(child, GetParam().signal);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode);
     EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"long.wav", "out.wav"}));
     EXPECT_EQ(readBytes(file("out.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interruption,
+                         ::testing::Values(InterruptionCase{SIGINT, 130}, InterruptionCase{SIGTERM, 143}),
+                         [](const auto& info) { return info.param.signal == SIGINT ? "Int" : "Term"; });
 
 class FullDisk : public RenderTest, public ::testing::WithParamInterface<int64_t> {};
 

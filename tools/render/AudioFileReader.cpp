@@ -1,11 +1,43 @@
 #include "AudioFileReader.h"
 
+#include "ByteCopy.h"
+#include "SafeOutput.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
-std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& path, Failure& failure)
+namespace {
+
+// libsndfile seeks in what it reads: standard input goes into a file first.
+std::unique_ptr<TemporaryFile> copyStandardInput(Failure& failure)
 {
-    const std::string name = path.string();
+    std::error_code ignored;
+    auto copy = std::make_unique<TemporaryFile>(std::filesystem::temp_directory_path(ignored) / "dualfilter-render");
+    std::FILE* file = std::fopen(copy->path().c_str(), "wb");
+    const bool copied = file && copyAllBytes(stdin, file);
+    const int error = errno;
+    if (file && std::fclose(file) != 0 && copied) {
+        failure = {ExitCode::inputUnreadable, std::string("cannot keep standard input: ") + std::strerror(errno)};
+        return nullptr;
+    }
+    if (!copied) {
+        failure = {ExitCode::inputUnreadable, std::string("cannot read standard input: ") + std::strerror(error)};
+        return nullptr;
+    }
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::path& given, Failure& failure)
+{
+    std::unique_ptr<TemporaryFile> standardInput;
+    if (isStandardStream(given) && !(standardInput = copyStandardInput(failure)))
+        return nullptr;
+    const std::filesystem::path& path = standardInput ? standardInput->path() : given;
+    const std::string name = standardInput ? "standard input" : given.string();
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
@@ -46,7 +78,8 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::filesystem::pa
         failure = {ExitCode::inputUnsupported, name + ": its length cannot be told in advance"};
         return nullptr;
     }
-    return std::unique_ptr<AudioFileReader>(new AudioFileReader(std::move(file), info, path));
+    return std::unique_ptr<AudioFileReader>(
+        new AudioFileReader(std::move(file), info, name, std::move(standardInput)));
 }
 
 int32_t AudioFileReader::read(float* interleaved, int32_t frames)
@@ -63,7 +96,7 @@ int32_t AudioFileReader::read(float* interleaved, int32_t frames)
             interleaved[2 * i] = interleaved[2 * i + 1] = target[i];
     framesFromFile += got;
     if (got < wanted)
-        readFailure = Failure{ExitCode::inputUnreadable, path.string() + ": read error after " +
+        readFailure = Failure{ExitCode::inputUnreadable, name + ": read error after " +
                                                              std::to_string(framesFromFile) + " frames: " +
                                                              file->error()};
     return static_cast<int32_t>(got);

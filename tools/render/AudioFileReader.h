@@ -4,6 +4,7 @@
 
 #include "SoundFile.h"
 #include "StereoStream.h"
+#include "TemporaryFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,7 +13,8 @@
 class AudioFileReader : public StereoStream {
 public:
     // Null with the failure filled in when the file is missing, unreadable or
-    // not something the effect can take (more than two channels).
+    // not something the effect can take (more than two channels). "-" reads
+    // standard input.
     static std::unique_ptr<AudioFileReader> open(const std::filesystem::path& path, Failure& failure);
 
     int sampleRate() const { return info.samplerate; }
@@ -24,14 +26,16 @@ public:
     std::optional<Failure> failure() const override { return readFailure; }
 
 private:
-    AudioFileReader(std::unique_ptr<SoundFile> file, const SF_INFO& info, std::filesystem::path path)
-        : file(std::move(file)), info(info), path(std::move(path))
+    AudioFileReader(std::unique_ptr<SoundFile> file, const SF_INFO& info, std::string name,
+                    std::unique_ptr<TemporaryFile> standardInput)
+        : standardInput(std::move(standardInput)), file(std::move(file)), info(info), name(std::move(name))
     {
     }
 
+    std::unique_ptr<TemporaryFile> standardInput; // its copy, outliving the file read from it
     std::unique_ptr<SoundFile> file;
     SF_INFO info;
-    std::filesystem::path path;
+    std::string name; // for messages
     int64_t framesFromFile = 0;
     std::optional<Failure> readFailure;
 };

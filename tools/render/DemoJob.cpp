@@ -44,7 +44,7 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     const std::vector<float> samples = synthesiseDemo();
     const int rate = static_cast<int>(kDemoSampleRate);
     const int64_t tailFrames = std::llround(options.tailSeconds.value_or(kDemoTailSeconds) * kDemoSampleRate);
-    std::vector<std::filesystem::path> inputs;
+    std::vector<std::filesystem::path> inputs{pluginPath};
     if (options.midiFile)
         inputs.push_back(*options.midiFile);
 

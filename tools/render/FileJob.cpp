@@ -91,7 +91,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
                      "LFO rates come out " + factor + " times as high");
     }
 
-    std::vector<std::filesystem::path> inputs{input};
+    std::vector<std::filesystem::path> inputs{input, pluginPath};
     if (options.midiFile)
         inputs.push_back(*options.midiFile);
     if (auto writeFailure = writeStreamToFile(*result, {output, *format, fileRate}, inputs, console))

@@ -17,7 +17,11 @@ written as dualfilter-demo.wav beside the dry dualfilter-demo-dry.wav in the
 current directory.
 
 INPUT is any file libsndfile reads; a mono file feeds both channels. OUTPUT is
-a .wav or .flac file; by default INPUT's name with "-dualfilter" added. The
+a .wav or .flac file; by default INPUT's name with "-dualfilter" added. "-"
+is standard input or output. An existing OUTPUT is replaced only when the render
+is complete, keeping its permissions; a symbolic link is followed to its file; a
+device or FIFO is written to, not replaced. Every file the render reads (INPUT,
+the MIDI file, the plug-in) is refused as OUTPUT. The
 effect always works at 44100 Hz: files at other rates are converted to 44100 Hz
 and back with libsamplerate's best sinc converter, unless --no-resample.
 
@@ -55,7 +59,7 @@ Options:
 Exit codes: 0 done, 1 internal failure, 2 bad option, value, parameter or
 program, 3 missing or unreadable input, 4 unsupported input format, 5 output
 cannot be written (or would overwrite an input), 6 plug-in cannot be loaded,
-130 interrupted.
+130 interrupted (Ctrl-C), 143 terminated (SIGTERM).
 
 Examples:
   dualfilter-render

@@ -31,7 +31,7 @@ std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile&
     int64_t done = 0;
     while (done < total) {
         if (interruptionRequested())
-            return Failure{ExitCode::interrupted, "interrupted; " + output.path.string() + " not written"};
+            return Failure{interruptionExitCode(), "interrupted; " + output.path.string() + " not written"};
         const int32_t got = stream.read(chunk.data(), kChunkFrames);
         if (got > 0 && !writer->write(chunk.data(), got, failure))
             return failure;
