@@ -53,6 +53,10 @@ const RenderCase kRenderCases[] = {
     {"ProgramTempoAndSync",
      {"-p", "3", "-t", "140", "-s", "Sync Type=0.6", "-s", "lfoamount=0.95", "-b", "1"},
      {.blockSize = 1, .program = 3, .parameters = {{6, 0.6f}, {3, 0.95f}}, .tempo = 140.0}},
+    {"FilterTypesByNameAndSwitchesByWord",
+     {"-s", "filter type=moogLP2", "-s", "Filter Type2=State variable filter HP  (Double Sampled)", "-s",
+      "routing ser/par=on", "-s", "fx on/off2=0"},
+     {.parameters = {{33, 2.0f}, {20, 14.0f}, {30, 1.0f}, {21, 0.0f}}}},
     {"LargeBlocks", {"-b", "65536", "-s", "reso=0.8", "-s", "cutoff=0.2"},
      {.blockSize = 65536, .parameters = {{1, 0.8f}, {0, 0.2f}}}},
 };

@@ -3,6 +3,9 @@
 #include "DemoProgram.h"
 #include "ParameterLookup.h"
 #include "Platform.h"
+#include "SettingValue.h"
+
+#include <variant>
 
 namespace {
 
@@ -67,6 +70,7 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
     effect.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(kEffectSampleRate));
     effect.dispatch(effSetBlockSize, 0, options.blockSize);
     ParameterLookup lookup(effect);
+    const bool checked = hasDualFilterParameters(effect);
     if (program)
         if (auto failure = selectProgram(effect, *program, lookup))
             return failure;
@@ -76,7 +80,10 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
             return Failure{ExitCode::usage, "--set: no parameter '" + trimBlanks(setting.target) +
                                                 "'; give one of: " + lookup.validNames() + " (or an index 0 to " +
                                                 std::to_string(lookup.count() - 1) + ")"};
-        effect.setParameter(*index, setting.value);
+        const auto value = settingValue(*index, setting.target, setting.value, checked);
+        if (const auto* failure = std::get_if<Failure>(&value))
+            return *failure;
+        effect.setParameter(*index, std::get<float>(value));
     }
     if (options.tempo)
         effect.setTempo(*options.tempo);

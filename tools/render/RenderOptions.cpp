@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -34,8 +36,11 @@ Options:
                           default; files keep the plug-in's first program)
   -s, --set NAME=VALUE    set a parameter after the program, by its host name
                           (case and surrounding blanks ignored) or by index;
-                          repeatable. Values are what a host sends: 0 to 1,
-                          filter types 0 to 14
+                          repeatable. DualFilter's values are checked: 0 to 1;
+                          switches 0 or 1 (or off, on); filter types count
+                          from 0: a whole number 0 to 14, or the type's name
+                          ("filter type=MoogLP2"; --list shows them). Another
+                          plug-in's values go to it as given
   -t, --tempo BPM         tempo the host reports, for tempo-synced LFOs
                           (default 120, or the MIDI file's tempo changes)
   -m, --midi FILE         standard MIDI file (format 0 or 1) whose events reach
@@ -210,22 +215,12 @@ private:
                 std::optional<double>& field)
     {
         double parsed = 0.0;
-        if (!parseNumber(text, parsed) || !(parsed >= low && parsed <= high)) {
+        if (!parseFiniteNumber(text, parsed) || !(parsed >= low && parsed <= high)) {
             usage(name + " '" + text + "': give " + expected);
             return false;
         }
         field = parsed;
         return true;
-    }
-
-    static bool parseNumber(const std::string& text, double& value)
-    {
-        const char* begin = text.data();
-        const char* end = begin + text.size();
-        if (begin != end && *begin == '+')
-            ++begin;
-        const auto result = std::from_chars(begin, end, value);
-        return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
     }
 
     bool program(const std::string& text)
@@ -248,16 +243,11 @@ private:
     {
         // Split at the last '=': names may hold anything but the value cannot.
         const auto equals = text.rfind('=');
-        double value = 0.0;
-        if (equals == std::string::npos || equals == 0) {
+        if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
             usage("--set '" + text + "': give NAME=VALUE or INDEX=VALUE");
             return false;
         }
-        if (!parseNumber(text.substr(equals + 1), value) || !std::isfinite(static_cast<float>(value))) {
-            usage("--set '" + text + "': the value must be a finite number");
-            return false;
-        }
-        options.settings.push_back({text.substr(0, equals), static_cast<float>(value)});
+        options.settings.push_back({text.substr(0, equals), text.substr(equals + 1)});
         return true;
     }
 

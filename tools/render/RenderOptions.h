@@ -13,7 +13,7 @@
 
 struct ParameterSetting {
     std::string target; // a host name or an index, as the user typed it
-    float value;
+    std::string value;  // as typed: checked once the parameter is known
 };
 
 // A program of the plug-in's bank, or the renderer's own demo program.
