@@ -86,6 +86,8 @@ const ErrorCase kErrorCases[] = {
     {"UnknownBits", {"--bits", "12", "in.wav", "existing.wav"}, 2, "--bits '12'"},
     {"UnknownFormat", {"--format", "mp3", "in.wav", "existing.wav"}, 2, "--format 'mp3'"},
     {"FloatFlac", {"--format", "flac", "--bits", "float", "in.wav", "out.flac"}, 2, "FLAC holds 16 or 24-bit"},
+    {"FormatAgainstExtension", {"--format", "wav", "in.wav", "x.flac"}, 2, "--format wav does not match the name x.flac"},
+    {"BitsForOgg", {"--bits", "16", "in.wav", "x.ogg"}, 2, "Ogg Vorbis is lossy"},
     {"UnknownOutputExtension", {"in.wav", "out.mp3"}, 2, "cannot tell the output format"},
     {"TooManyFiles", {"in.wav", "a.wav", "b.wav"}, 2, "too many files"},
     // Inputs

@@ -2,6 +2,8 @@
 
 #include "RenderSupport.h"
 
+#include <sndfile.h>
+
 #include <future>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -44,7 +46,8 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        writeAudio(file("in.wav"), {testSignal(4410)});
+        // 24-bit: float WAVs carry a time stamp, which would make equal renders differ.
+        writeAudio(file("in.wav"), {testSignal(4410), 2, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24});
         const RunResult run = runRenderer({"-q", "in.wav", "reference.wav"}, directory);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         reference = readBytes(file("reference.wav"));

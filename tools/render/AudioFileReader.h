@@ -18,8 +18,10 @@ public:
     static std::unique_ptr<AudioFileReader> open(const std::filesystem::path& path, Failure& failure);
 
     int sampleRate() const { return info.samplerate; }
-    // libsndfile's sample encoding of the file (SF_FORMAT_PCM_16 and so on).
-    int encoding() const { return info.format & SF_FORMAT_SUBMASK; }
+    // libsndfile's format word of the file (SF_FORMAT_WAV | SF_FORMAT_PCM_16 and so on).
+    int format() const { return info.format; }
+    // What the user should know about the file although it can be rendered.
+    const std::optional<std::string>& warning() const { return damage; }
 
     int64_t length() const override { return info.frames; }
     int32_t read(float* interleaved, int32_t frames) override;
@@ -27,8 +29,9 @@ public:
 
 private:
     AudioFileReader(std::unique_ptr<SoundFile> file, const SF_INFO& info, std::string name,
-                    std::unique_ptr<TemporaryFile> standardInput)
-        : standardInput(std::move(standardInput)), file(std::move(file)), info(info), name(std::move(name))
+                    std::unique_ptr<TemporaryFile> standardInput, std::optional<std::string> damage)
+        : standardInput(std::move(standardInput)), file(std::move(file)), info(info), name(std::move(name)),
+          damage(std::move(damage))
     {
     }
 
@@ -36,6 +39,7 @@ private:
     std::unique_ptr<SoundFile> file;
     SF_INFO info;
     std::string name; // for messages
+    std::optional<std::string> damage;
     int64_t framesFromFile = 0;
     std::optional<Failure> readFailure;
 };

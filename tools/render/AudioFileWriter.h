@@ -24,4 +24,5 @@ private:
 
     std::unique_ptr<SoundFile> file;
     std::string name;
+    int64_t framesWritten = 0;
 };

@@ -4,6 +4,7 @@
 #include "EffectSetup.h"
 #include "EffectStream.h"
 #include "ResamplingStream.h"
+#include "SafeOutput.h"
 #include "StreamToFile.h"
 #include "TailStream.h"
 
@@ -24,11 +25,23 @@ std::string describeSeconds(int64_t frames, int rate)
     return text;
 }
 
-std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container)
+// INPUT's name with "-dualfilter" added, in INPUT's own format where the
+// renderer writes it, else as WAV.
+std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container,
+                                        int inputFormat)
 {
-    const Container chosen = container.value_or(containerForExtension(input).value_or(Container::wav));
-    const char* extension = chosen == Container::flac ? ".flac" : ".wav";
-    return input.parent_path() / (input.stem().string() + "-dualfilter" + extension);
+    const Container chosen = container.value_or(containerOfSndfileFormat(inputFormat).value_or(Container::wav));
+    return input.parent_path() / (input.stem().string() + "-dualfilter" + extensionOf(chosen));
+}
+
+// A name the user did not give may not replace a file they may still want.
+std::optional<Failure> refuseDerivedClash(const std::filesystem::path& output)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(output, ignored)))
+        return std::nullopt;
+    return Failure{ExitCode::outputUnwritable, output.string() + " exists: give --output NAME for another file, or "
+                                                                 "--force to replace it"};
 }
 
 } // namespace
@@ -44,8 +57,16 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     std::optional<MidiSequence> midi;
     if (options.midiFile && !(midi = readMidiFile(*options.midiFile, failure)))
         return failure;
-    const std::filesystem::path output = options.output.value_or(defaultOutputPath(input, options.container));
-    const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->encoding(), failure);
+    if (!options.output && isStandardStream(input))
+        return Failure{ExitCode::usage, "reading standard input: give OUTPUT (\"-\" for standard output)"};
+    const std::filesystem::path output =
+        options.output.value_or(defaultOutputPath(input, options.container, reader->format()));
+    if (!options.output && !options.force)
+        if (auto clash = refuseDerivedClash(output))
+            return clash;
+    if (reader->warning())
+        console.warn(*reader->warning());
+    const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->format(), failure);
     if (!format)
         return failure;
     auto effect = loadEffect(pluginPath, failure);

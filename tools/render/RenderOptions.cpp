@@ -18,9 +18,12 @@ own instead: a few seconds of drums and chords through the "demo" program,
 written as dualfilter-demo.wav beside the dry dualfilter-demo-dry.wav in the
 current directory.
 
-INPUT is any file libsndfile reads; a mono file feeds both channels. OUTPUT is
-a .wav or .flac file; by default INPUT's name with "-dualfilter" added. "-"
-is standard input or output. An existing OUTPUT is replaced only when the render
+INPUT is any file libsndfile reads; a mono file feeds both channels; a file
+shorter than its header says is rendered as far as it goes, with a warning.
+OUTPUT's extension names its format: .wav, .w64, .aiff, .au, .caf, .flac or
+.ogg (Ogg Vorbis). By default OUTPUT is INPUT's name with "-dualfilter" added,
+in INPUT's format where it is one of these (else WAV); that name never replaces
+an existing file without --force. "-" is standard input or output. An existing OUTPUT is replaced only when the render
 is complete, keeping its permissions; a symbolic link is followed to its file; a
 device or FIFO is written to, not replaced. Every file the render reads (INPUT,
 the MIDI file, the plug-in) is refused as OUTPUT. The
@@ -53,12 +56,15 @@ Options:
                           and modulation ring out (default 0; the demo: 1)
       --no-resample       feed samples at other rates to the effect as they are
                           (its cutoffs and LFO rates then scale with the rate)
-      --format wav|flac   output container (default: from OUTPUT's extension)
+      --format FORMAT     output format: wav, w64, aiff, au, caf, flac or ogg
+                          (default: from OUTPUT's extension, which must agree)
       --bits 16|24|float  output samples (default: the input's where the
-                          container holds them, else 24; FLAC holds 16 or 24)
+                          format holds them, else 24; FLAC holds 16 or 24,
+                          Ogg Vorbis is lossy and takes none)
+  -f, --force             let the default OUTPUT name replace an existing file
       --plugin PATH       another VST 2 plug-in binary to run (default: the
                           DualFilter binary beside this program)
-  -q, --quiet             errors only: no notes, no progress bar
+  -q, --quiet             errors and warnings only: no notes, no progress bar
   -h, --help              this text
 
 Exit codes: 0 done, 1 internal failure, 2 bad option, value, parameter or
@@ -151,6 +157,8 @@ private:
             return flag(options.help);
         if (name == "-q" || name == "--quiet")
             return flag(options.quiet);
+        if (name == "-f" || name == "--force")
+            return flag(options.force);
         if (name == "--no-resample") {
             bool noResample = false;
             if (!flag(noResample))
@@ -188,7 +196,7 @@ private:
         if (name == "--format") {
             options.container = containerNamed(text);
             if (!options.container)
-                usage("--format '" + text + "': give wav or flac");
+                usage("--format '" + text + "': give " + containerNames());
             return options.container.has_value();
         }
         if (name == "--bits") {

@@ -35,6 +35,7 @@ struct RenderOptions {
     bool resample = true;
     std::optional<Container> container;
     std::optional<Encoding> encoding;
+    bool force = false; // a derived output name may replace an existing file
     bool quiet = false;
     bool help = false;
 };
