@@ -103,7 +103,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     if (convert)
         console.note(inputName + " is at " + describeRate(fileRate) +
                      ": converted to 44100 Hz for the effect and back to " + describeRate(fileRate) +
-                     " (libsamplerate, best sinc)");
+                     " (libsoxr)");
     else if (fileRate != static_cast<int>(kEffectSampleRate)) {
         char factor[32];
         std::snprintf(factor, sizeof factor, "%.4g", fileRate / kEffectSampleRate);

@@ -28,7 +28,7 @@ is complete, keeping its permissions; a symbolic link is followed to its file; a
 device or FIFO is written to, not replaced. Every file the render reads (INPUT,
 the MIDI file, the plug-in) is refused as OUTPUT. The
 effect always works at 44100 Hz: files at other rates are converted to 44100 Hz
-and back with libsamplerate's best sinc converter, unless --no-resample.
+and back with libsoxr (over 120 dB clean below 20 kHz), unless --no-resample.
 
 Options:
   -o, --output PATH       the output file; for the demo the wet file, with the
