@@ -85,4 +85,23 @@ TEST_F(MidiTiming, HostTempoFollowsTheFileUnlessGiven)
     EXPECT_EQ(readAudio(file("b.wav")).samples, renderDirectly(input, fixed));
 }
 
+// With --tempo the notes fall where their beats are at that tempo, whatever
+// tempo the file was written at, as in a DAW session the file is imported into.
+TEST_F(MidiTiming, UserTempoPlacesNotesAtTheirBeats)
+{
+    const std::vector<float> input = testSignal(40000);
+    writeAudio(file("in.wav"), {input});
+    // 60 bpm, then 30 bpm from beat 1; notes on beats 0.5 and 1.5.
+    writeBytes(file("slow.mid"), midiFile(480, {{0, tempoEvent(1000000)},
+                                                {240, {0x90, 60, 100}},
+                                                {240, tempoEvent(2000000)},
+                                                {240, {0x91, 72, 100}}}));
+    const RunResult run = runRenderer({"-m", "slow.mid", "-t", "180", "--bits", "float", "in.wav", "out.wav"}, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    // At 180 bpm a beat is 14700 frames.
+    EXPECT_EQ(readAudio(file("out.wav")).samples,
+              renderDirectly(input, {.tempo = 180.0},
+                             {{7350, {{0x90, 60, 100}}, std::nullopt}, {22050, {{0x91, 72, 100}}, std::nullopt}}));
+}
+
 } // namespace

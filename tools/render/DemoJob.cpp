@@ -56,7 +56,7 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
 
     BufferStream wetSource(samples);
     TailStream wetInput(wetSource, tailFrames);
-    const EventTimeline timeline = midi ? EventTimeline(*midi, kEffectSampleRate, !options.tempo) : EventTimeline();
+    const EventTimeline timeline = midi ? EventTimeline(*midi, kEffectSampleRate, options.tempo) : EventTimeline();
     EffectStream wet(*effect, wetInput, options.blockSize, timeline);
     if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate}, inputs, console))
         return writeFailure;

@@ -88,7 +88,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
             return failure;
         effectInput = toEffectRate.get();
     }
-    const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, !options.tempo)
+    const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, options.tempo)
                                         : EventTimeline();
     EffectStream wet(*effect, *effectInput, options.blockSize, timeline);
     StereoStream* result = &wet;

@@ -45,7 +45,10 @@ Options:
                           ("filter type=MoogLP2"; --list shows them). Another
                           plug-in's values go to it as given
   -t, --tempo BPM         tempo the host reports, for tempo-synced LFOs
-                          (default 120, or the MIDI file's tempo changes)
+                          (default 120, or the MIDI file's tempo changes).
+                          The MIDI file's events then fall on their beats at
+                          this tempo, as a DAW places a MIDI file imported
+                          into a session (SMPTE-timed files keep their times)
   -m, --midi FILE         standard MIDI file (format 0 or 1) whose events reach
                           the effect at their times: notes on channels 1 and 2
                           play the cutoffs, controllers 1, 74 and 16 move them
