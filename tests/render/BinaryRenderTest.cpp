@@ -189,3 +189,26 @@ TEST_F(Render, EmptyInputGivesAValidEmptyFile)
 }
 
 } // namespace
+
+namespace {
+
+class Listing : public RenderTest {};
+
+TEST_F(Listing, ShowsParametersProgramsAndTypesAfterTheSettings)
+{
+    const RunResult run = runRenderer({"--list", "-p", "3", "-s", "filter type=MoogLP2", "-s", "cutoff=0.4"},
+                                      directory, {.output = file("list.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto bytes = readBytes(file("list.txt"));
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* line : {"    0  Cutoff               0 to 1                                   1        0.4 ",
+                             "   21  FX On/Off2           0 (off) or 1 (on)                        1        1 ",
+                             "   33  Filter Type          a whole number 0 to 14 or a type name    0        2 ",
+                             "  *  3  ", "   14  stv_HP   State variable filter HP"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(text.find("MoogLP2\n"), std::string::npos) << text; // the type's name beside its value
+    EXPECT_EQ(text.find("  40  "), std::string::npos) << "reserved indices are left out";
+    EXPECT_EQ(filesInDirectory(), std::vector<std::string>{"list.txt"}) << "nothing rendered";
+}
+
+} // namespace

@@ -67,6 +67,9 @@ Options:
   -f, --force             let the default OUTPUT name replace an existing file
       --plugin PATH       another VST 2 plug-in binary to run (default: the
                           DualFilter binary beside this program)
+  -l, --list              list the plug-in's parameters (index, name, range,
+                          default, value after -p and -s, display), programs
+                          and filter types, and render nothing
   -q, --quiet             errors and warnings only: no notes, no progress bar
   -h, --help              this text
 
@@ -160,6 +163,8 @@ private:
             return flag(options.help);
         if (name == "-q" || name == "--quiet")
             return flag(options.quiet);
+        if (name == "-l" || name == "--list")
+            return flag(options.list);
         if (name == "-f" || name == "--force")
             return flag(options.force);
         if (name == "--no-resample") {

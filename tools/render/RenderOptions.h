@@ -38,6 +38,7 @@ struct RenderOptions {
     bool force = false; // a derived output name may replace an existing file
     bool quiet = false;
     bool help = false;
+    bool list = false; // print what the plug-in offers instead of rendering
 };
 
 std::variant<RenderOptions, Failure> parseOptions(const std::vector<std::string>& arguments);

@@ -77,8 +77,7 @@ std::string describeRange(int32_t index)
     case ValueRange::filterType:
         break;
     }
-    return "a whole number 0 to " + std::to_string(kNumFilterTypes - 1) + " or a type name (" +
-           filterTypeShortName(0) + " ... " + filterTypeShortName(kNumFilterTypes - 1) + "; see --list)";
+    return "a whole number 0 to " + std::to_string(kNumFilterTypes - 1) + " or a type name";
 }
 
 std::variant<float, Failure> settingValue(int32_t index, const std::string& name, const std::string& text,
@@ -100,5 +99,6 @@ std::variant<float, Failure> settingValue(int32_t index, const std::string& name
     shown.erase(0, shown.find_first_not_of(' '));
     shown.erase(shown.find_last_not_of(' ') + 1);
     return Failure{ExitCode::usage, setting + ": parameter " + std::to_string(index) +
-                                        (shown.empty() ? "" : " (" + shown + ")") + " takes " + describeRange(index)};
+                                        (shown.empty() ? "" : " (" + shown + ")") + " takes " + describeRange(index) +
+                                        (record->range == ValueRange::filterType ? " (--list shows them)" : "")};
 }

@@ -18,5 +18,6 @@ bool hasDualFilterParameters(HostedEffect& effect);
 std::variant<float, Failure> settingValue(int32_t index, const std::string& name, const std::string& text,
                                           bool checked);
 
-// "0 to 1", "0 (off) or 1 (on)", "a whole number 0 to 14 or a type name"
+// What DualFilter's parameter `index` takes: "0 to 1", "0 (off) or 1 (on)",
+// "a whole number 0 to 14 or a type name", "reserved".
 std::string describeRange(int32_t index);
