@@ -29,7 +29,7 @@ TEST_F(Resampling, RoundTripKeepsLengthRateAndContent)
     writeAudio(file("in.wav"), {input, 2, kRate});
     const RunResult run = runRenderer({"--bits", "float", "in.wav", "out.wav"}, directory);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find("in.wav is at 48000 Hz: converted to 44100 Hz for the effect and back to 48000 Hz"),
+    EXPECT_NE(run.errors.find("(32-bit float WAV, 48000 Hz): 48000 frames, 1.00 s; converted to 44100 Hz and back"),
               std::string::npos)
         << run.errors;
 

@@ -1,5 +1,7 @@
 #include "AudioFileWriter.h"
 
+#include <cmath>
+
 std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::filesystem::path& path,
                                                          const std::string& displayName, const OutputFormat& format,
                                                          int sampleRate, Failure& failure)
@@ -24,6 +26,8 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::filesystem::
 
 bool AudioFileWriter::write(const float* interleaved, int32_t frames, Failure& failure)
 {
+    for (int32_t i = 0; i < 2 * frames; ++i)
+        beyondFullScale += std::fabs(interleaved[i]) > 1.0f ? 1 : 0;
     if (sf_writef_float(file->get(), interleaved, frames) == frames) {
         framesWritten += frames;
         return true;

@@ -3,11 +3,13 @@
 #include "AudioFileReader.h"
 #include "EffectSetup.h"
 #include "EffectStream.h"
+#include "RenderReport.h"
 #include "ResamplingStream.h"
 #include "SafeOutput.h"
 #include "StreamToFile.h"
 #include "TailStream.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -16,13 +18,6 @@ namespace {
 std::string describeRate(int rate)
 {
     return std::to_string(rate) + " Hz";
-}
-
-std::string describeSeconds(int64_t frames, int rate)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / rate);
-    return text;
 }
 
 // INPUT's name with "-dualfilter" added, in INPUT's own format where the
@@ -49,6 +44,7 @@ std::optional<Failure> refuseDerivedClash(const std::filesystem::path& output)
 std::optional<Failure> renderFile(const RenderOptions& options, const std::filesystem::path& pluginPath,
                                   const Console& console)
 {
+    const auto started = std::chrono::steady_clock::now();
     Failure failure;
     const std::filesystem::path& input = *options.input;
     auto reader = AudioFileReader::open(input, failure);
@@ -100,11 +96,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     }
 
     const std::string inputName = input.string();
-    if (convert)
-        console.note(inputName + " is at " + describeRate(fileRate) +
-                     ": converted to 44100 Hz for the effect and back to " + describeRate(fileRate) +
-                     " (libsoxr)");
-    else if (fileRate != static_cast<int>(kEffectSampleRate)) {
+    if (!convert && fileRate != static_cast<int>(kEffectSampleRate)) {
         char factor[32];
         std::snprintf(factor, sizeof factor, "%.4g", fileRate / kEffectSampleRate);
         console.note(inputName + " is at " + describeRate(fileRate) +
@@ -115,9 +107,19 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     std::vector<std::filesystem::path> inputs{input, pluginPath};
     if (options.midiFile)
         inputs.push_back(*options.midiFile);
-    if (auto writeFailure = writeStreamToFile(*result, {output, *format, fileRate}, inputs, console))
+    RenderReport report;
+    report.output = output.string();
+    report.format = *format;
+    report.sampleRate = fileRate;
+    report.frames = result->length();
+    report.converted = convert;
+    if (auto writeFailure =
+            writeStreamToFile(*result, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
         return writeFailure;
-    console.note("wrote " + output.string() + " (" + format->describe() + ", " + describeRate(fileRate) + ", " +
-                 describeSeconds(result->length(), fileRate) + ")");
+    if (midi)
+        report.midiMessages = wet.midiMessagesDelivered();
+    report.programChanges = wet.programChanges();
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    console.note(describe(report));
     return std::nullopt;
 }

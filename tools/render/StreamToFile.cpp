@@ -14,7 +14,7 @@ constexpr int32_t kChunkFrames = 8192;
 
 std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile& output,
                                          const std::vector<std::filesystem::path>& protectedFiles,
-                                         const Console& console)
+                                         const Console& console, int64_t* samplesBeyondFullScale)
 {
     Failure failure;
     auto safeOutput = SafeOutput::begin(output.path, protectedFiles, failure);
@@ -45,5 +45,7 @@ std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile&
     progress.finish();
     if (!writer->close(failure) || !safeOutput->commit(failure))
         return failure;
+    if (samplesBeyondFullScale)
+        *samplesBeyondFullScale = writer->samplesBeyondFullScale();
     return std::nullopt;
 }
