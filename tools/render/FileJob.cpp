@@ -6,6 +6,8 @@
 #include "RenderReport.h"
 #include "ResamplingStream.h"
 #include "SafeOutput.h"
+#include "SpectrogramPlot.h"
+#include "SpectrogramTap.h"
 #include "StreamToFile.h"
 #include "TailStream.h"
 
@@ -65,6 +67,12 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->format(), failure);
     if (!format)
         return failure;
+    std::vector<std::filesystem::path> inputs{input, pluginPath};
+    if (options.midiFile)
+        inputs.push_back(*options.midiFile);
+    std::unique_ptr<SafeOutput> plotOutput;
+    if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {output}, failure)))
+        return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
         return failure;
@@ -74,11 +82,17 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const int fileRate = reader->sampleRate();
     const bool convert = options.resample && fileRate != static_cast<int>(kEffectSampleRate);
     TailStream source(*reader, std::llround(options.tailSeconds.value_or(0.0) * fileRate));
-    StereoStream* effectInput = &source;
+    std::unique_ptr<Spectrogram> drySpectrogram, wetSpectrogram;
+    if (options.plot) {
+        drySpectrogram = std::make_unique<Spectrogram>(source.length(), fileRate, kPlotColumns);
+        wetSpectrogram = std::make_unique<Spectrogram>(source.length(), fileRate, kPlotColumns);
+    }
+    SpectrogramTap dry(source, drySpectrogram.get());
+    StereoStream* effectInput = &dry;
     std::unique_ptr<ResamplingStream> toEffectRate, toFileRate;
     if (convert) {
         toEffectRate = ResamplingStream::create(
-            source, fileRate, kEffectSampleRate,
+            dry, fileRate, kEffectSampleRate,
             ResamplingStream::convertedLength(source.length(), fileRate, kEffectSampleRate), failure);
         if (!toEffectRate)
             return failure;
@@ -104,9 +118,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
                      "LFO rates come out " + factor + " times as high");
     }
 
-    std::vector<std::filesystem::path> inputs{input, pluginPath};
-    if (options.midiFile)
-        inputs.push_back(*options.midiFile);
+    SpectrogramTap wetOutput(*result, wetSpectrogram.get());
     RenderReport report;
     report.output = output.string();
     report.format = *format;
@@ -114,8 +126,14 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     report.frames = result->length();
     report.converted = convert;
     if (auto writeFailure =
-            writeStreamToFile(*result, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
+            writeStreamToFile(wetOutput, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
         return writeFailure;
+    if (plotOutput) {
+        if (auto plotFailure = writeSpectrogramPlot(*plotOutput, *options.plot, {*drySpectrogram, "dry: " + inputName},
+                                                    {*wetSpectrogram, "wet: " + output.string()}))
+            return plotFailure;
+        console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
+    }
     if (midi)
         report.midiMessages = wet.midiMessagesDelivered();
     report.programChanges = wet.programChanges();

@@ -65,6 +65,9 @@ Options:
                           format holds them, else 24; FLAC holds 16 or 24,
                           Ogg Vorbis is lossy and takes none)
   -f, --force             let the default OUTPUT name replace an existing file
+      --plot FILE.png     also draw the dry and the wet spectrograms, one above
+                          the other (time across, frequency up on a log
+                          scale), as a PNG picture of what the filter did
       --plugin PATH       another VST 2 plug-in binary to run (default: the
                           DualFilter binary beside this program)
   -l, --list              list the plug-in's parameters (index, name, range,
@@ -180,6 +183,8 @@ private:
             return path(name, text, options.output);
         if (name == "--plugin")
             return path(name, text, options.plugin);
+        if (name == "--plot")
+            return path(name, text, options.plot);
         if (name == "-m" || name == "--midi")
             return path(name, text, options.midiFile);
         if (name == "-p" || name == "--program")
