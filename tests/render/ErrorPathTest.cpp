@@ -126,7 +126,8 @@ TEST_F(Help, ListsOptionsExamplesAndExitCodes)
     const auto bytes = readBytes(out);
     const std::string text(bytes.begin(), bytes.end());
     for (const char* part : {"usage: dualfilter-render", "--program", "--set", "--tempo", "--midi", "--block",
-                             "--tail", "--no-resample", "--format", "--bits", "--plugin", "Exit codes", "Examples"})
+                             "--tail", "--no-resample", "--format", "--bits", "--plugin", "--plot", "--list", "--force",
+                             "Exit codes", "Examples"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 

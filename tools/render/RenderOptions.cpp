@@ -22,13 +22,18 @@ INPUT is any file libsndfile reads; a mono file feeds both channels; a file
 shorter than its header says is rendered as far as it goes, with a warning.
 OUTPUT's extension names its format: .wav, .w64, .aiff, .au, .caf, .flac or
 .ogg (Ogg Vorbis). By default OUTPUT is INPUT's name with "-dualfilter" added,
-in INPUT's format where it is one of these (else WAV); that name never replaces
-an existing file without --force. "-" is standard input or output. An existing OUTPUT is replaced only when the render
-is complete, keeping its permissions; a symbolic link is followed to its file; a
-device or FIFO is written to, not replaced. Every file the render reads (INPUT,
-the MIDI file, the plug-in) is refused as OUTPUT. The
-effect always works at 44100 Hz: files at other rates are converted to 44100 Hz
-and back with libsoxr (over 120 dB clean below 20 kHz), unless --no-resample.
+in INPUT's format where it is one of these (else WAV); that name never
+replaces an existing file without --force. "-" is standard input or output.
+
+OUTPUT is put in place only when the render is complete; a file it replaces
+keeps its permissions, a symbolic link is followed to its file, a device or
+FIFO is written to, not replaced. No file the render reads (INPUT, the MIDI
+file, the plug-in) may be OUTPUT.
+
+The effect always works at 44100 Hz: files at other rates are converted to
+44100 Hz and back with libsoxr (over 120 dB clean below 20 kHz), unless
+--no-resample. A render ends with one line: frames, conversion, MIDI events
+and program changes received, samples clipped, time taken.
 
 Options:
   -o, --output PATH       the output file; for the demo the wet file, with the
@@ -79,7 +84,7 @@ Options:
 Exit codes: 0 done, 1 internal failure, 2 bad option, value, parameter or
 program, 3 missing or unreadable input, 4 unsupported input format, 5 output
 cannot be written (or would overwrite an input), 6 plug-in cannot be loaded,
-130 interrupted (Ctrl-C), 143 terminated (SIGTERM).
+130 interrupted (Ctrl-C), 143 terminated (SIGTERM); neither leaves a file.
 
 Examples:
   dualfilter-render
@@ -87,7 +92,11 @@ Examples:
   dualfilter-render drums.wav
       drums.wav through the plug-in's first program into drums-dualfilter.wav
   dualfilter-render -p demo loop.flac loop-swept.flac
-  dualfilter-render -s "filter type=2" -s cutoff=0.3 -s reso=0.7 vox.wav vox-lp.wav
+  dualfilter-render -s "filter type=MoogLP2" -s cutoff=0.3 -s reso=0.7 vox.wav vox-lp.wav
+  dualfilter-render --plot vox.png -s cutoff=0.3 vox.wav vox-lp.wav
+      also vox.png: the dry and the wet spectrograms
+  dualfilter-render --list -p 3
+      program 3's parameter values, all programs, the filter types
   dualfilter-render -m notes.mid -t 128 --tail 2 pad.wav pad-played.wav
   dualfilter-render --no-resample --bits float take-48k.wav take-out.wav
 )";
