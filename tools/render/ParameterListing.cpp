@@ -2,6 +2,7 @@
 
 #include "EffectSetup.h"
 #include "FilterType.h"
+#include "ParameterLookup.h"
 #include "ParameterTable.h"
 #include "SettingValue.h"
 
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr int32_t kMaxListed = 100000; // what a broken plug-in may claim
-
-std::string trimmed(std::string text)
-{
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 std::string formatted(const char* format, auto... values)
 {
@@ -39,11 +33,11 @@ std::string listEffect(HostedEffect& effect, bool checked)
             continue;
         const std::string range = record ? describeRange(i) : "";
         const float value = effect.getParameter(i);
-        std::string shown = trimmed(trimmed(effect.parameterDisplay(i)) + " " + trimmed(effect.parameterLabel(i)));
+        std::string shown = trimBlanks(trimBlanks(effect.parameterDisplay(i)) + " " + trimBlanks(effect.parameterLabel(i)));
         if (record && record->range == ValueRange::filterType && value >= 0.0f &&
             value < static_cast<float>(kNumFilterTypes))
-            shown = trimmed(shown + " " + filterTypeShortName(static_cast<int>(value)));
-        text += formatted("  %3d  %-20s %-40s %-8s %-10g %s\n", i, trimmed(effect.parameterName(i)).c_str(),
+            shown = trimBlanks(shown + " " + filterTypeShortName(static_cast<int>(value)));
+        text += formatted("  %3d  %-20s %-40s %-8s %-10g %s\n", i, trimBlanks(effect.parameterName(i)).c_str(),
                           record ? range.c_str() : "-",
                           record ? formatted("%g", record->defaultValue).c_str() : "-", value,
                           shown.c_str());

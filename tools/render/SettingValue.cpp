@@ -2,6 +2,7 @@
 
 #include "FilterType.h"
 #include "NumberText.h"
+#include "ParameterLookup.h"
 #include "ParameterTable.h"
 
 #include <algorithm>
@@ -95,9 +96,7 @@ std::variant<float, Failure> settingValue(int32_t index, const std::string& name
         return *value;
     if (!record || record->range == ValueRange::none)
         return Failure{ExitCode::usage, setting + ": parameter " + std::to_string(index) + " is reserved: it sets nothing"};
-    std::string shown = record && record->name ? record->name : "";
-    shown.erase(0, shown.find_first_not_of(' '));
-    shown.erase(shown.find_last_not_of(' ') + 1);
+    const std::string shown = record && record->name ? trimBlanks(record->name) : "";
     return Failure{ExitCode::usage, setting + ": parameter " + std::to_string(index) +
                                         (shown.empty() ? "" : " (" + shown + ")") + " takes " + describeRange(index) +
                                         (record->range == ValueRange::filterType ? " (--list shows them)" : "")};
