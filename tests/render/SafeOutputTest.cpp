@@ -95,6 +95,16 @@ TEST_F(OutputKinds, SymlinkLeadsToItsTargetWhichKeepsItsPermissions)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file("elsewhere")), {}), 1);
 }
 
+TEST_F(OutputKinds, LinksInACircleAreRefusedNotReplaced)
+{
+    std::filesystem::create_symlink("b.wav", file("a.wav"));
+    std::filesystem::create_symlink("a.wav", file("b.wav"));
+    const RunResult run = runRenderer({"in.wav", "a.wav"}, directory);
+    EXPECT_EQ(run.exitCode, 5) << run.errors;
+    EXPECT_NE(run.errors.find("cannot write a.wav: its links never end in a file"), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::is_symlink(file("a.wav")));
+}
+
 TEST_F(OutputKinds, DashReadsStandardInputAndWritesStandardOutput)
 {
     const RunResult run =

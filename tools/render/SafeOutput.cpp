@@ -44,6 +44,10 @@ std::unique_ptr<SafeOutput> SafeOutput::begin(const std::filesystem::path& targe
             target, Kind::stream, std::make_unique<TemporaryFile>(temporaryDirectory / "dualfilter-render"), {}));
 
     const std::filesystem::path resolved = followLinks(target);
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, error))) {
+        failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": its links never end in a file"};
+        return nullptr;
+    }
     const auto status = std::filesystem::status(resolved, error);
     if (std::filesystem::is_directory(status)) {
         failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": it is a directory"};
