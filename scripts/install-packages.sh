@@ -4,7 +4,7 @@ set -eu
 packages="
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libsamplerate0-dev
+  libsndfile1-dev libsoxr-dev libfftw3-dev
   libstb-dev fonts-liberation
   libx11-dev libxtst-dev xvfb xauth
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64

@@ -53,6 +53,10 @@ const RenderCase kRenderCases[] = {
     {"ProgramTempoAndSync",
      {"-p", "3", "-t", "140", "-s", "Sync Type=0.6", "-s", "lfoamount=0.95", "-b", "1"},
      {.blockSize = 1, .program = 3, .parameters = {{6, 0.6f}, {3, 0.95f}}, .tempo = 140.0}},
+    {"FilterTypesByNameAndSwitchesByWord",
+     {"-s", "filter type=moogLP2", "-s", "Filter Type2=State variable filter HP  (Double Sampled)", "-s",
+      "routing ser/par=on", "-s", "fx on/off2=0"},
+     {.parameters = {{33, 2.0f}, {20, 14.0f}, {30, 1.0f}, {21, 0.0f}}}},
     {"LargeBlocks", {"-b", "65536", "-s", "reso=0.8", "-s", "cutoff=0.2"},
      {.blockSize = 65536, .parameters = {{1, 0.8f}, {0, 0.2f}}}},
 };
@@ -108,18 +112,103 @@ TEST_F(Render, OutputFormatFollowsExtensionOptionsAndInput)
          SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
         {"d.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, {"d.aiff", "-o", "d.out", "--format", "wav", "--bits", "16"},
          "d.out", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-        {"e.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, {"e.ogg"}, "e-dualfilter.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+        {"e.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, {"e.ogg"}, "e-dualfilter.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {"e.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, {"e.aiff"}, "e-dualfilter.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"e.au", SF_FORMAT_AU | SF_FORMAT_FLOAT, {"e.au"}, "e-dualfilter.au", SF_FORMAT_AU | SF_FORMAT_FLOAT},
+        {"g.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {"--format", "w64", "-", "-"}, "g.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+        {"h.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, {"-", "-"}, "h-piped.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24},
         {"f.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, {"--format=flac", "f.wav"}, "f-dualfilter.flac",
          SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
     };
     for (const Case& c : cases) {
         writeAudio(file(c.input), {testSignal(4410), 2, 44100, c.inputFormat});
-        const RunResult run = runRenderer(c.options, directory);
+        const bool piped = c.options.back() == "-";
+        const RunResult run =
+            piped ? runRenderer(c.options, directory, {file(c.input), file(c.output)}) : runRenderer(c.options, directory);
         ASSERT_EQ(run.exitCode, 0) << c.input << ": " << run.errors;
         const Audio output = readAudio(file(c.output));
         EXPECT_EQ(output.format, c.expectedFormat) << c.output;
         EXPECT_EQ(output.frames(), 4410) << c.output;
     }
+}
+
+TEST_F(Render, DerivedNameNeverReplacesAFileSilently)
+{
+    writeAudio(file("s.wav"), {testSignal(4410)});
+    writeBytes(file("s-dualfilter.wav"), {'o', 'l', 'd'});
+    RunResult run = runRenderer({"s.wav"}, directory);
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_NE(run.errors.find("s-dualfilter.wav exists: give --output NAME for another file, or --force"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(readBytes(file("s-dualfilter.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
+    run = runRenderer({"--force", "s.wav"}, directory);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readAudio(file("s-dualfilter.wav")).frames(), 4410);
+}
+
+// Inputs that are odd but can be rendered: they are, and the odd ones are named.
+TEST_F(Render, TruncatedInputIsRenderedWithAWarning)
+{
+    writeAudio(file("whole.wav"), {testSignal(4410), 2, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+    auto bytes = readBytes(file("whole.wav"));
+    bytes.resize(bytes.size() - 4 * 1000); // the last 1000 frames
+    writeBytes(file("cut.wav"), bytes);
+    const RunResult run = runRenderer({"-q", "cut.wav", "out.wav"}, directory);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("warning: cut.wav: the file is shorter than its header says"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(readAudio(file("out.wav")).frames(), 3410);
+}
+
+TEST_F(Render, FlacWithoutLengthIsReadToItsEnd)
+{
+    writeAudio(file("known.flac"), {testSignal(10000), 2, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
+    auto bytes = readBytes(file("known.flac"));
+    // STREAMINFO's 36-bit sample count, from the low half of byte 21: zero means "not known".
+    ASSERT_GE(bytes.size(), 26u);
+    bytes[21] &= 0xF0;
+    std::fill(bytes.begin() + 22, bytes.begin() + 26, 0);
+    writeBytes(file("streamed.flac"), bytes);
+    const RunResult run = runRenderer({"streamed.flac", "out.wav"}, directory);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readAudio(file("out.wav")).frames(), 10000);
+}
+
+TEST_F(Render, EmptyInputGivesAValidEmptyFile)
+{
+    for (const char* output : {"empty.flac", "empty.wav", "empty.aiff"}) {
+        writeAudio(file("in.wav"), {{}});
+        const RunResult run = runRenderer({"in.wav", output}, directory);
+        EXPECT_EQ(run.exitCode, 0) << output << ": " << run.errors;
+        // Read back as the renderer's own input: a valid file of no frames.
+        const RunResult again = runRenderer({"--format", "wav", output, "again.wav"}, directory);
+        EXPECT_EQ(again.exitCode, 0) << output << ": " << again.errors;
+        EXPECT_EQ(readAudio(file("again.wav")).frames(), 0) << output;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class Listing : public RenderTest {};
+
+TEST_F(Listing, ShowsParametersProgramsAndTypesAfterTheSettings)
+{
+    const RunResult run = runRenderer({"--list", "-p", "3", "-s", "filter type=MoogLP2", "-s", "cutoff=0.4"},
+                                      directory, {.output = file("list.txt")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto bytes = readBytes(file("list.txt"));
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* line : {"    0  Cutoff               0 to 1                                   1        0.4 ",
+                             "   21  FX On/Off2           0 (off) or 1 (on)                        1        1 ",
+                             "   33  Filter Type          a whole number 0 to 14 or a type name    0        2 ",
+                             "  *  3  ", "   14  stv_HP   State variable filter HP"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(text.find("MoogLP2\n"), std::string::npos) << text; // the type's name beside its value
+    EXPECT_EQ(text.find("  40  "), std::string::npos) << "reserved indices are left out";
+    EXPECT_EQ(filesInDirectory(), std::vector<std::string>{"list.txt"}) << "nothing rendered";
 }
 
 } // namespace

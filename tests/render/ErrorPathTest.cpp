@@ -67,7 +67,16 @@ const ErrorCase kErrorCases[] = {
     {"BlockTooLarge", {"-b", "65537", "in.wav", "existing.wav"}, 2, "1 to 65536"},
     {"TempoNotANumber", {"--tempo", "fast", "in.wav", "existing.wav"}, 2, "--tempo 'fast'"},
     {"NegativeTail", {"--tail", "-1", "in.wav", "existing.wav"}, 2, "--tail '-1'"},
-    {"ValueNotFinite", {"-s", "cutoff=nan", "in.wav", "existing.wav"}, 2, "finite number"},
+    {"ValueNotFinite", {"-s", "cutoff=nan", "in.wav", "existing.wav"}, 2, "(Cutoff) takes 0 to 1"},
+    {"FractionAboveOne", {"-s", "cutoff=1000", "in.wav", "existing.wav"}, 2, "(Cutoff) takes 0 to 1"},
+    {"FractionBelowZero", {"-s", "reso=-0.1", "in.wav", "existing.wav"}, 2, "(Reso) takes 0 to 1"},
+    {"FilterTypePastTheLast", {"-s", "filter type=15", "in.wav", "existing.wav"}, 2,
+     "parameter 33 (Filter Type) takes a whole number 0 to 14 or a type name"},
+    {"FilterTypeNegative", {"-s", "filter type2=-1", "in.wav", "existing.wav"}, 2, "whole number 0 to 14"},
+    {"FilterTypeBetweenTypes", {"-s", "filter type=2.5", "in.wav", "existing.wav"}, 2, "whole number 0 to 14"},
+    {"FilterTypeUnknownName", {"-s", "filter type=MoogLP9", "in.wav", "existing.wav"}, 2, "or a type name"},
+    {"SwitchHalfway", {"-s", "fx on/off=0.5", "in.wav", "existing.wav"}, 2, "takes 0 (off) or 1 (on)"},
+    {"ReservedIndex", {"-s", "40=0", "in.wav", "existing.wav"}, 2, "parameter 40 is reserved"},
     {"SettingWithoutValue", {"-s", "cutoff", "in.wav", "existing.wav"}, 2, "NAME=VALUE"},
     {"UnknownParameterListsNames", {"-s", "cutof=0.5", "in.wav", "existing.wav"}, 2,
      "no parameter 'cutof'; give one of: Cutoff, Reso, Speed, LFOAmount, PresetSelect"},
@@ -77,6 +86,8 @@ const ErrorCase kErrorCases[] = {
     {"UnknownBits", {"--bits", "12", "in.wav", "existing.wav"}, 2, "--bits '12'"},
     {"UnknownFormat", {"--format", "mp3", "in.wav", "existing.wav"}, 2, "--format 'mp3'"},
     {"FloatFlac", {"--format", "flac", "--bits", "float", "in.wav", "out.flac"}, 2, "FLAC holds 16 or 24-bit"},
+    {"FormatAgainstExtension", {"--format", "wav", "in.wav", "x.flac"}, 2, "--format wav does not match the name x.flac"},
+    {"BitsForOgg", {"--bits", "16", "in.wav", "x.ogg"}, 2, "Ogg Vorbis is lossy"},
     {"UnknownOutputExtension", {"in.wav", "out.mp3"}, 2, "cannot tell the output format"},
     {"TooManyFiles", {"in.wav", "a.wav", "b.wav"}, 2, "too many files"},
     // Inputs
@@ -94,6 +105,8 @@ const ErrorCase kErrorCases[] = {
     {"OutputIsTheInputByAnotherName", {"in.wav", "./folder/../in.wav"}, 5, "refusing to overwrite"},
     {"OutputIsTheMidiFile", {"-m", "notes.mid", "--format", "wav", "in.wav", "notes.mid"}, 5,
      "refusing to overwrite notes.mid"},
+    {"PlotOverTheInput", {"--plot", "in.wav", "in.wav", "out.wav"}, 5, "refusing to overwrite in.wav"},
+    {"PlotOverTheOutput", {"--plot", "./out.wav", "in.wav", "out.wav"}, 2, "--plot ./out.wav: that is where the audio goes"},
     {"DemoIntoMissingDirectory", {"-o", "nowhere/demo.wav"}, 5, "cannot write nowhere/demo-dry.wav"},
     // Plug-in
     {"MissingPlugin", {"--plugin", "none.so", "in.wav", "out.wav"}, 6, "no plug-in at none.so"},
@@ -113,7 +126,8 @@ TEST_F(Help, ListsOptionsExamplesAndExitCodes)
     const auto bytes = readBytes(out);
     const std::string text(bytes.begin(), bytes.end());
     for (const char* part : {"usage: dualfilter-render", "--program", "--set", "--tempo", "--midi", "--block",
-                             "--tail", "--no-resample", "--format", "--bits", "--plugin", "Exit codes", "Examples"})
+                             "--tail", "--no-resample", "--format", "--bits", "--plugin", "--plot", "--list", "--force",
+                             "Exit codes", "Examples"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
@@ -121,18 +135,24 @@ TEST_F(Help, ListsOptionsExamplesAndExitCodes)
 
 namespace {
 
-class Interruption : public RenderTest {};
+struct InterruptionCase {
+    int signal;
+    int exitCode;
+};
 
-TEST_F(Interruption, StopsAndRemovesThePartialOutput)
+class Interruption : public RenderTest, public ::testing::WithParamInterface<InterruptionCase> {};
+
+TEST_P(Interruption, StopsAndRemovesThePartialOutput)
 {
-    // Two minutes at 48 kHz: seconds of resampling, time enough to interrupt.
-    writeAudio(file("long.wav"), {std::vector<float>(2 * 48000 * 120, 0.25f), 2, 48000});
+    // Two minutes in blocks of one frame: seconds of work, time enough to interrupt.
+    writeAudio(file("long.wav"), {std::vector<float>(2 * 44100 * 120, 0.25f)});
     writeBytes(file("out.wav"), {'o', 'l', 'd'});
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::filesystem::current_path(directory);
-        execl(DUALFILTER_RENDER_PATH, DUALFILTER_RENDER_PATH, "-q", "long.wav", "out.wav", static_cast<char*>(nullptr));
+        execl(DUALFILTER_RENDER_PATH, DUALFILTER_RENDER_PATH, "-q", "-b", "1", "long.wav", "out.wav",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     // Interrupt once the partial output exists.
@@ -145,14 +165,18 @@ TEST_F(Interruption, StopsAndRemovesThePartialOutput)
     for (int wait = 0; wait < 2000 && !partial(); ++wait)
         usleep(5000);
     EXPECT_TRUE(partial());
-    kill(child, SIGINT);
+    kill(child, GetParam().signal);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode);
     EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"long.wav", "out.wav"}));
     EXPECT_EQ(readBytes(file("out.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interruption,
+                         ::testing::Values(InterruptionCase{SIGINT, 130}, InterruptionCase{SIGTERM, 143}),
+                         [](const auto& info) { return info.param.signal == SIGINT ? "Int" : "Term"; });
 
 class FullDisk : public RenderTest, public ::testing::WithParamInterface<int64_t> {};
 

@@ -2,6 +2,8 @@
 // equals one whose blocks are split at that frame with the event sent there.
 #include "RenderSupport.h"
 
+#include <cmath>
+
 namespace {
 
 class MidiTiming : public RenderTest {};
@@ -83,6 +85,65 @@ TEST_F(MidiTiming, HostTempoFollowsTheFileUnlessGiven)
     HostSetup fixed = synced;
     fixed.tempo = 90.0;
     EXPECT_EQ(readAudio(file("b.wav")).samples, renderDirectly(input, fixed));
+}
+
+// With --tempo the notes fall where their beats are at that tempo, whatever
+// tempo the file was written at, as in a DAW session the file is imported into.
+TEST_F(MidiTiming, UserTempoPlacesNotesAtTheirBeats)
+{
+    const std::vector<float> input = testSignal(40000);
+    writeAudio(file("in.wav"), {input});
+    // 60 bpm, then 30 bpm from beat 1; notes on beats 0.5 and 1.5.
+    writeBytes(file("slow.mid"), midiFile(480, {{0, tempoEvent(1000000)},
+                                                {240, {0x90, 60, 100}},
+                                                {240, tempoEvent(2000000)},
+                                                {240, {0x91, 72, 100}}}));
+    const RunResult run = runRenderer({"-m", "slow.mid", "-t", "180", "--bits", "float", "in.wav", "out.wav"}, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    // At 180 bpm a beat is 14700 frames.
+    EXPECT_EQ(readAudio(file("out.wav")).samples,
+              renderDirectly(input, {.tempo = 180.0},
+                             {{7350, {{0x90, 60, 100}}, std::nullopt}, {22050, {{0x91, 72, 100}}, std::nullopt}}));
+}
+
+// The render's last line says what happened: length, conversion, MIDI
+// received, samples beyond full scale (clipped in integer formats), time.
+TEST_F(MidiTiming, ReportNamesTheEventsAndTheClipping)
+{
+    writeAudio(file("in.wav"), {testSignal(4800), 2, 48000});
+    // A cutoff note on channel 1, programs 1 and 2 by notes on channel 15 near
+    // the end (a program resets the loud settings), and one more note after
+    // the end of the audio, which never reaches the effect.
+    writeBytes(file("notes.mid"), midiFile(480, {{0, {0x90, 60, 100}},
+                                                 {60, {0x9E, 37, 100}},
+                                                 {20, {0x9E, 38, 100}},
+                                                 {4800, {0x90, 62, 100}}}));
+    const std::vector<std::string> loud = {"-m", "notes.mid", "-s", "gain=1", "-s", "vol=1", "-s", "gain2=1", "in.wav"};
+    auto withOutput = [&](std::vector<std::string> arguments, const std::string& output) {
+        arguments.push_back(output);
+        return arguments;
+    };
+    auto floatRun = withOutput(loud, "float.wav");
+    floatRun.insert(floatRun.begin(), {"--bits", "float"});
+    RunResult run = runRenderer(floatRun, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Audio output = readAudio(file("float.wav"));
+    const auto beyond = std::count_if(output.samples.begin(), output.samples.end(),
+                                      [](float sample) { return std::fabs(sample) > 1.0f; });
+    ASSERT_GT(beyond, 0);
+    EXPECT_NE(run.errors.find("wrote float.wav (32-bit float WAV, 48000 Hz): 4800 frames, 0.10 s; converted to 44100 "
+                              "Hz and back; 3 MIDI events, 2 program changes; " +
+                              std::to_string(beyond) + " samples beyond full scale (kept: float); took "),
+              std::string::npos)
+        << run.errors;
+
+    auto fixedRun = withOutput(loud, "fixed.wav");
+    fixedRun.insert(fixedRun.begin(), {"--bits", "24"});
+    run = runRenderer(fixedRun, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("; " + std::to_string(beyond) + " samples clipped at full scale; took "),
+              std::string::npos)
+        << run.errors;
 }
 
 } // namespace

@@ -79,7 +79,8 @@ std::string shellQuoted(const std::string& text)
 
 } // namespace
 
-RunResult runRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& directory)
+RunResult runRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                      const StandardStreams& streams)
 {
     const auto errorsFile = directory.parent_path() / (directory.filename().string() + ".stderr");
     std::string command = "cd ";
@@ -90,7 +91,7 @@ RunResult runRenderer(const std::vector<std::string>& arguments, const std::file
         command += ' ';
         command += shellQuoted(argument);
     }
-    command += " </dev/null >/dev/null 2>";
+    command += " <" + shellQuoted(streams.input.string()) + " >" + shellQuoted(streams.output.string()) + " 2>";
     command += shellQuoted(errorsFile.string());
     const int status = std::system(command.c_str());
     const auto errors = readBytes(errorsFile);

@@ -34,8 +34,15 @@ struct RunResult {
     std::string errors; // what the renderer printed on stderr
 };
 
+// Where the renderer's standard input comes from and its output goes.
+struct StandardStreams {
+    std::filesystem::path input = "/dev/null";
+    std::filesystem::path output = "/dev/null";
+};
+
 // Runs dualfilter-render with `arguments` in `directory`.
-RunResult runRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& directory);
+RunResult runRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                      const StandardStreams& streams = {});
 
 // What a host does before rendering, and at given frames while rendering.
 struct HostSetup {

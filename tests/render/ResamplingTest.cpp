@@ -1,6 +1,8 @@
 // Files at other rates: converted to the effect's 44100 Hz and back by
 // default, fed unconverted on request; both say so.
+#include "BufferStream.h"
 #include "RenderSupport.h"
+#include "ResamplingStream.h"
 
 #include <cmath>
 
@@ -27,7 +29,7 @@ TEST_F(Resampling, RoundTripKeepsLengthRateAndContent)
     writeAudio(file("in.wav"), {input, 2, kRate});
     const RunResult run = runRenderer({"--bits", "float", "in.wav", "out.wav"}, directory);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find("in.wav is at 48000 Hz: converted to 44100 Hz for the effect and back to 48000 Hz"),
+    EXPECT_NE(run.errors.find("(32-bit float WAV, 48000 Hz): 48000 frames, 1.00 s; converted to 44100 Hz and back"),
               std::string::npos)
         << run.errors;
 
@@ -68,6 +70,37 @@ TEST_F(Resampling, TailIsCountedAtTheFilesRate)
     const RunResult run = runRenderer({"-q", "--tail", "0.25", "in.wav", "out.wav"}, directory);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(readAudio(file("out.wav")).frames(), 4800 + 12000);
+}
+
+// 44.1 kHz to 48 kHz and back must leave music below 20 kHz as it was: the
+// difference (aliases, images, ripple, rounding) at least 120 dB down, for
+// tones across the band and a tone at its very top.
+TEST(ResamplingRoundTrip, LeavesTheBandBelow20kHzClean)
+{
+    constexpr int64_t kFrames = 3 * 44100;
+    for (const double frequency : {100.0, 1000.0, 5000.0, 12345.0, 19000.0, 19900.0}) {
+        std::vector<float> input(2 * kFrames);
+        for (int64_t i = 0; i < kFrames; ++i) {
+            input[2 * static_cast<size_t>(i)] = static_cast<float>(0.5 * std::sin(2 * kPi * frequency * i / 44100.0));
+            input[2 * static_cast<size_t>(i) + 1] = static_cast<float>(0.5 * std::cos(2 * kPi * frequency * i / 44100.0));
+        }
+        BufferStream source(input);
+        Failure failure;
+        auto up = ResamplingStream::create(source, 44100, kRate, ResamplingStream::convertedLength(kFrames, 44100, kRate),
+                                           failure);
+        ASSERT_TRUE(up) << failure.message;
+        auto down = ResamplingStream::create(*up, kRate, 44100, kFrames, failure);
+        ASSERT_TRUE(down) << failure.message;
+        std::vector<float> output(input.size());
+        ASSERT_EQ(down->read(output.data(), static_cast<int32_t>(kFrames)), kFrames);
+
+        double signal = 0, error = 0;
+        for (size_t i = 2 * 4410; i < output.size() - 2 * 4410; ++i) { // away from the edges
+            signal += double(input[i]) * input[i];
+            error += (double(output[i]) - input[i]) * (double(output[i]) - input[i]);
+        }
+        EXPECT_LT(10 * std::log10(error / signal), -120.0) << frequency << " Hz";
+    }
 }
 
 } // namespace

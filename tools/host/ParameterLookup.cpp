@@ -4,9 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-namespace {
-
-bool sameIgnoringCase(const std::string& a, const std::string& b)
+bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
@@ -20,8 +18,6 @@ std::string trimBlanks(const std::string& text)
         return "";
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
-
-} // namespace
 
 ParameterLookup::ParameterLookup(HostedEffect& effect)
 {

@@ -6,7 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Names as users type them: compared without case, blanks around them dropped.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+std::string trimBlanks(const std::string& text);
 
 class ParameterLookup {
 public:

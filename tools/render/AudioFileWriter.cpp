@@ -1,5 +1,7 @@
 #include "AudioFileWriter.h"
 
+#include <cmath>
+
 std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::filesystem::path& path,
                                                          const std::string& displayName, const OutputFormat& format,
                                                          int sampleRate, Failure& failure)
@@ -24,14 +26,22 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create(const std::filesystem::
 
 bool AudioFileWriter::write(const float* interleaved, int32_t frames, Failure& failure)
 {
-    if (sf_writef_float(file->get(), interleaved, frames) == frames)
+    for (int32_t i = 0; i < 2 * frames; ++i)
+        beyondFullScale += std::fabs(interleaved[i]) > 1.0f ? 1 : 0;
+    if (sf_writef_float(file->get(), interleaved, frames) == frames) {
+        framesWritten += frames;
         return true;
+    }
     failure = {ExitCode::outputUnwritable, "cannot write " + name + ": " + file->error()};
     return false;
 }
 
 bool AudioFileWriter::close(Failure& failure)
 {
+    // FLAC and Ogg write their headers with the first samples: an empty
+    // render must still make a valid file.
+    if (framesWritten == 0)
+        sf_command(file->get(), SFC_UPDATE_HEADER_NOW, nullptr, 0);
     const std::string error = file->close();
     if (error.empty())
         return true;

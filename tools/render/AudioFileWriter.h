@@ -18,10 +18,14 @@ public:
     bool write(const float* interleaved, int32_t frames, Failure& failure);
     // Flushes and closes; false when the data did not all reach the file.
     bool close(Failure& failure);
+    // Samples written so far whose magnitude exceeds 1 (integer encodings clip them).
+    int64_t samplesBeyondFullScale() const { return beyondFullScale; }
 
 private:
     AudioFileWriter(std::unique_ptr<SoundFile> file, std::string name) : file(std::move(file)), name(std::move(name)) {}
 
     std::unique_ptr<SoundFile> file;
     std::string name;
+    int64_t framesWritten = 0;
+    int64_t beyondFullScale = 0;
 };

@@ -17,6 +17,11 @@ void Console::note(const std::string& message) const
         printLine(message);
 }
 
+void Console::warn(const std::string& message) const
+{
+    printLine("warning: " + message);
+}
+
 int Console::fail(const Failure& failure) const
 {
     printLine(failure.message);

@@ -1,5 +1,5 @@
-// The renderer's messages on the standard error stream: errors always, notes
-// about what happened unless the user asked for quiet.
+// The renderer's messages on the standard error stream: errors and warnings
+// always, notes about what happened unless the user asked for quiet.
 #pragma once
 
 #include "ExitCode.h"
@@ -12,6 +12,8 @@ public:
 
     bool isQuiet() const { return quiet; }
     void note(const std::string& message) const;
+    // Something the user must know although the render goes on: said even when quiet.
+    void warn(const std::string& message) const;
     // Prints the failure's message and answers its exit code.
     int fail(const Failure& failure) const;
 

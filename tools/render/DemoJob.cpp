@@ -4,6 +4,8 @@
 #include "DemoSynth.h"
 #include "EffectSetup.h"
 #include "EffectStream.h"
+#include "SpectrogramPlot.h"
+#include "SpectrogramTap.h"
 #include "StreamToFile.h"
 #include "TailStream.h"
 
@@ -34,6 +36,12 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     const auto format = chooseOutputFormat(wetPath, options.container, options.encoding, SF_FORMAT_PCM_24, failure);
     if (!format)
         return failure;
+    std::vector<std::filesystem::path> inputs{pluginPath};
+    if (options.midiFile)
+        inputs.push_back(*options.midiFile);
+    std::unique_ptr<SafeOutput> plotOutput;
+    if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {dryPath, wetPath}, failure)))
+        return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
         return failure;
@@ -44,24 +52,36 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     const std::vector<float> samples = synthesiseDemo();
     const int rate = static_cast<int>(kDemoSampleRate);
     const int64_t tailFrames = std::llround(options.tailSeconds.value_or(kDemoTailSeconds) * kDemoSampleRate);
-    std::vector<std::filesystem::path> inputs;
-    if (options.midiFile)
-        inputs.push_back(*options.midiFile);
+
+    std::unique_ptr<Spectrogram> drySpectrogram, wetSpectrogram;
+    if (options.plot) {
+        const auto frames = static_cast<int64_t>(samples.size() / 2) + tailFrames;
+        drySpectrogram = std::make_unique<Spectrogram>(frames, rate, kPlotColumns);
+        wetSpectrogram = std::make_unique<Spectrogram>(frames, rate, kPlotColumns);
+    }
 
     BufferStream drySource(samples);
-    TailStream dry(drySource, tailFrames);
+    TailStream dryWithTail(drySource, tailFrames);
+    SpectrogramTap dry(dryWithTail, drySpectrogram.get());
     if (auto writeFailure = writeStreamToFile(dry, {dryPath, *format, rate}, inputs, console))
         return writeFailure;
     console.note("wrote " + dryPath.string() + " (the demo, dry)");
 
     BufferStream wetSource(samples);
     TailStream wetInput(wetSource, tailFrames);
-    const EventTimeline timeline = midi ? EventTimeline(*midi, kEffectSampleRate, !options.tempo) : EventTimeline();
-    EffectStream wet(*effect, wetInput, options.blockSize, timeline);
+    const EventTimeline timeline = midi ? EventTimeline(*midi, kEffectSampleRate, options.tempo) : EventTimeline();
+    EffectStream effectOutput(*effect, wetInput, options.blockSize, timeline);
+    SpectrogramTap wet(effectOutput, wetSpectrogram.get());
     if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate}, inputs, console))
         return writeFailure;
     console.note("wrote " + wetPath.string() + " (the demo through " +
                  (program.demo ? std::string("the demo program") : "program " + std::to_string(program.index)) +
                  ")");
+    if (plotOutput) {
+        if (auto plotFailure = writeSpectrogramPlot(*plotOutput, *options.plot, {*drySpectrogram, "dry: " + dryPath.string()},
+                                                    {*wetSpectrogram, "wet: " + wetPath.string()}))
+            return plotFailure;
+        console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
+    }
     return std::nullopt;
 }

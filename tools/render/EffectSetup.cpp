@@ -4,6 +4,9 @@
 #include "ParameterLookup.h"
 #include "Platform.h"
 #include "PreRoll.h"
+#include "SettingValue.h"
+
+#include <variant>
 
 namespace {
 
@@ -68,6 +71,7 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
     effect.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(kEffectSampleRate));
     effect.dispatch(effSetBlockSize, 0, options.blockSize);
     ParameterLookup lookup(effect);
+    const bool checked = hasDualFilterParameters(effect);
     if (program)
         if (auto failure = selectProgram(effect, *program, lookup))
             return failure;
@@ -75,7 +79,10 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
         const auto index = lookup.find(setting.target);
         if (!index)
             return Failure{ExitCode::usage, "--set: " + lookup.describeMissing(setting.target)};
-        effect.setParameter(*index, setting.value);
+        const auto value = settingValue(*index, setting.target, setting.value, checked);
+        if (const auto* failure = std::get_if<Failure>(&value))
+            return *failure;
+        effect.setParameter(*index, std::get<float>(value));
     }
     if (options.tempo)
         effect.setTempo(*options.tempo);

@@ -10,7 +10,7 @@ EffectStream::EffectStream(HostedEffect& effect, StereoStream& source, int32_t b
              std::vector<float>(static_cast<size_t>(blockSize))),
       outputs(static_cast<size_t>(std::max(effect.record().numOutputs, 0)),
               std::vector<float>(static_cast<size_t>(blockSize))),
-      inputPointers(inputs.size()), outputPointers(outputs.size())
+      inputPointers(inputs.size()), outputPointers(outputs.size()), program(effect.dispatch(effGetProgram))
 {
 }
 
@@ -80,6 +80,11 @@ void EffectStream::deliverEventsAt(int64_t frame)
                events[nextEvent].kind == TimelineEvent::Kind::midi)
             midiBatch.push_back(events[nextEvent++].midi);
         effect.sendMidi(midiBatch);
+        midiDelivered += static_cast<int64_t>(midiBatch.size());
+        if (const intptr_t now = effect.dispatch(effGetProgram); now != program) {
+            program = now;
+            ++programsChanged;
+        }
         effect.clearAutomation(); // nobody reads the records here; keep long files from piling them up
     }
 }

@@ -18,6 +18,11 @@ public:
     int32_t read(float* interleaved, int32_t frames) override;
     std::optional<Failure> failure() const override { return source.failure(); }
 
+    int64_t midiMessagesDelivered() const { return midiDelivered; }
+    // Times the effect's program changed on MIDI it received, as seen after
+    // each list of messages (two changes in one list count once).
+    int64_t programChanges() const { return programsChanged; }
+
 private:
     // Pulls and processes the next block; false at the end of the source.
     bool processBlock();
@@ -29,6 +34,8 @@ private:
     const int32_t blockSize;
     const std::vector<TimelineEvent>& events;
     size_t nextEvent = 0;
+    int64_t midiDelivered = 0;
+    int64_t programsChanged = 0;
     int64_t blockStart = 0; // frame of the source where the current block starts
 
     std::vector<float> interleavedBlock; // source frames, then the effect's output frames
@@ -37,5 +44,6 @@ private:
 
     std::vector<std::vector<float>> inputs, outputs; // one per effect channel
     std::vector<float*> inputPointers, outputPointers;
+    intptr_t program; // the effect's, as last seen
     std::vector<std::array<unsigned char, 3>> midiBatch;
 };

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct TimelineEvent {
@@ -20,9 +21,12 @@ struct TimelineEvent {
 class EventTimeline {
 public:
     EventTimeline() = default;
-    // The sequence's messages, and its tempo changes when `followTempo` (the
-    // user gave no tempo of their own), at frames of a stream at `frameRate`.
-    EventTimeline(const MidiSequence& sequence, double frameRate, bool followTempo);
+    // The sequence's messages at frames of a stream at `frameRate`. Without a
+    // tempo of the user's, the file's tempo changes reach the host and the
+    // messages fall at their times; with one, the messages fall at their
+    // musical positions at that tempo, as a DAW places an imported MIDI file
+    // (SMPTE-timed files have no beats and keep their times).
+    EventTimeline(const MidiSequence& sequence, double frameRate, std::optional<double> userTempo);
 
     // In frame order; at equal frames tempo changes first, then messages in
     // the sequence's order.

@@ -3,10 +3,15 @@
 #include "AudioFileReader.h"
 #include "EffectSetup.h"
 #include "EffectStream.h"
+#include "RenderReport.h"
 #include "ResamplingStream.h"
+#include "SafeOutput.h"
+#include "SpectrogramPlot.h"
+#include "SpectrogramTap.h"
 #include "StreamToFile.h"
 #include "TailStream.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -17,18 +22,23 @@ std::string describeRate(int rate)
     return std::to_string(rate) + " Hz";
 }
 
-std::string describeSeconds(int64_t frames, int rate)
+// INPUT's name with "-dualfilter" added, in INPUT's own format where the
+// renderer writes it, else as WAV.
+std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container,
+                                        int inputFormat)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / rate);
-    return text;
+    const Container chosen = container.value_or(containerOfSndfileFormat(inputFormat).value_or(Container::wav));
+    return input.parent_path() / (input.stem().string() + "-dualfilter" + extensionOf(chosen));
 }
 
-std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std::optional<Container> container)
+// A name the user did not give may not replace a file they may still want.
+std::optional<Failure> refuseDerivedClash(const std::filesystem::path& output)
 {
-    const Container chosen = container.value_or(containerForExtension(input).value_or(Container::wav));
-    const char* extension = chosen == Container::flac ? ".flac" : ".wav";
-    return input.parent_path() / (input.stem().string() + "-dualfilter" + extension);
+    std::error_code ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(output, ignored)))
+        return std::nullopt;
+    return Failure{ExitCode::outputUnwritable, output.string() + " exists: give --output NAME for another file, or "
+                                                                 "--force to replace it"};
 }
 
 } // namespace
@@ -36,6 +46,7 @@ std::filesystem::path defaultOutputPath(const std::filesystem::path& input, std:
 std::optional<Failure> renderFile(const RenderOptions& options, const std::filesystem::path& pluginPath,
                                   const Console& console)
 {
+    const auto started = std::chrono::steady_clock::now();
     Failure failure;
     const std::filesystem::path& input = *options.input;
     auto reader = AudioFileReader::open(input, failure);
@@ -44,9 +55,23 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     std::optional<MidiSequence> midi;
     if (options.midiFile && !(midi = readMidiFile(*options.midiFile, failure)))
         return failure;
-    const std::filesystem::path output = options.output.value_or(defaultOutputPath(input, options.container));
-    const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->encoding(), failure);
+    if (!options.output && isStandardStream(input))
+        return Failure{ExitCode::usage, "reading standard input: give OUTPUT (\"-\" for standard output)"};
+    const std::filesystem::path output =
+        options.output.value_or(defaultOutputPath(input, options.container, reader->format()));
+    if (!options.output && !options.force)
+        if (auto clash = refuseDerivedClash(output))
+            return clash;
+    if (reader->warning())
+        console.warn(*reader->warning());
+    const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->format(), failure);
     if (!format)
+        return failure;
+    std::vector<std::filesystem::path> inputs{input, pluginPath};
+    if (options.midiFile)
+        inputs.push_back(*options.midiFile);
+    std::unique_ptr<SafeOutput> plotOutput;
+    if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {output}, failure)))
         return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
@@ -57,17 +82,23 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const int fileRate = reader->sampleRate();
     const bool convert = options.resample && fileRate != static_cast<int>(kEffectSampleRate);
     TailStream source(*reader, std::llround(options.tailSeconds.value_or(0.0) * fileRate));
-    StereoStream* effectInput = &source;
+    std::unique_ptr<Spectrogram> drySpectrogram, wetSpectrogram;
+    if (options.plot) {
+        drySpectrogram = std::make_unique<Spectrogram>(source.length(), fileRate, kPlotColumns);
+        wetSpectrogram = std::make_unique<Spectrogram>(source.length(), fileRate, kPlotColumns);
+    }
+    SpectrogramTap dry(source, drySpectrogram.get());
+    StereoStream* effectInput = &dry;
     std::unique_ptr<ResamplingStream> toEffectRate, toFileRate;
     if (convert) {
         toEffectRate = ResamplingStream::create(
-            source, fileRate, kEffectSampleRate,
+            dry, fileRate, kEffectSampleRate,
             ResamplingStream::convertedLength(source.length(), fileRate, kEffectSampleRate), failure);
         if (!toEffectRate)
             return failure;
         effectInput = toEffectRate.get();
     }
-    const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, !options.tempo)
+    const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, options.tempo)
                                         : EventTimeline();
     EffectStream wet(*effect, *effectInput, options.blockSize, timeline);
     StereoStream* result = &wet;
@@ -79,11 +110,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     }
 
     const std::string inputName = input.string();
-    if (convert)
-        console.note(inputName + " is at " + describeRate(fileRate) +
-                     ": converted to 44100 Hz for the effect and back to " + describeRate(fileRate) +
-                     " (libsamplerate, best sinc)");
-    else if (fileRate != static_cast<int>(kEffectSampleRate)) {
+    if (!convert && fileRate != static_cast<int>(kEffectSampleRate)) {
         char factor[32];
         std::snprintf(factor, sizeof factor, "%.4g", fileRate / kEffectSampleRate);
         console.note(inputName + " is at " + describeRate(fileRate) +
@@ -91,12 +118,26 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
                      "LFO rates come out " + factor + " times as high");
     }
 
-    std::vector<std::filesystem::path> inputs{input};
-    if (options.midiFile)
-        inputs.push_back(*options.midiFile);
-    if (auto writeFailure = writeStreamToFile(*result, {output, *format, fileRate}, inputs, console))
+    SpectrogramTap wetOutput(*result, wetSpectrogram.get());
+    RenderReport report;
+    report.output = output.string();
+    report.format = *format;
+    report.sampleRate = fileRate;
+    report.frames = result->length();
+    report.converted = convert;
+    if (auto writeFailure =
+            writeStreamToFile(wetOutput, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
         return writeFailure;
-    console.note("wrote " + output.string() + " (" + format->describe() + ", " + describeRate(fileRate) + ", " +
-                 describeSeconds(result->length(), fileRate) + ")");
+    if (plotOutput) {
+        if (auto plotFailure = writeSpectrogramPlot(*plotOutput, *options.plot, {*drySpectrogram, "dry: " + inputName},
+                                                    {*wetSpectrogram, "wet: " + output.string()}))
+            return plotFailure;
+        console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
+    }
+    if (midi)
+        report.midiMessages = wet.midiMessagesDelivered();
+    report.programChanges = wet.programChanges();
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    console.note(describe(report));
     return std::nullopt;
 }

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-// Without OUTPUT it writes INPUT's name with "-dualfilter" added, beside it:
-// a .wav unless the input or --format says FLAC.
+// Without OUTPUT it writes INPUT's name with "-dualfilter" added, beside it,
+// in INPUT's format where the renderer writes it (else WAV) or --format's; it
+// does not replace an existing file by that name without --force.
 std::optional<Failure> renderFile(const RenderOptions& options, const std::filesystem::path& pluginPath,
                                   const Console& console);

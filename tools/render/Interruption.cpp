@@ -4,11 +4,11 @@
 
 namespace {
 
-volatile std::sig_atomic_t requested = 0;
+volatile std::sig_atomic_t requested = 0; // the signal, 0 for none
 
-extern "C" void onInterruption(int)
+extern "C" void onInterruption(int signal)
 {
-    requested = 1;
+    requested = signal;
 }
 
 } // namespace
@@ -22,4 +22,9 @@ void watchForInterruption()
 bool interruptionRequested()
 {
     return requested != 0;
+}
+
+ExitCode interruptionExitCode()
+{
+    return requested == SIGTERM ? ExitCode::terminated : ExitCode::interrupted;
 }

@@ -257,8 +257,10 @@ std::optional<MidiSequence> parseMidiFile(const std::vector<unsigned char>& byte
     const TickClock clock(static_cast<uint16_t>(division), tempos);
     MidiSequence sequence;
     sequence.messages.reserve(ticked.size());
+    sequence.hasBeats = !(division & 0x8000);
     for (const TickedMessage& message : ticked)
-        sequence.messages.push_back({clock.seconds(message.tick), message.bytes});
+        sequence.messages.push_back({clock.seconds(message.tick), message.bytes,
+                                     sequence.hasBeats ? static_cast<double>(message.tick) / division : 0.0});
     for (const TickedTempo& tempo : tempos)
         sequence.tempos.push_back({clock.seconds(tempo.tick), 60e6 / tempo.microsecondsPerBeat});
     return sequence;

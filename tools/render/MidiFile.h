@@ -14,6 +14,7 @@
 struct TimedMidiMessage {
     double seconds;
     std::array<unsigned char, 3> bytes; // status and up to two data bytes, unused ones 0
+    double beats = 0.0; // the musical position, in quarter notes; 0 in SMPTE-timed files
 };
 
 struct TimedTempo {
@@ -24,6 +25,7 @@ struct TimedTempo {
 struct MidiSequence {
     std::vector<TimedMidiMessage> messages; // in time order; equal times keep track order
     std::vector<TimedTempo> tempos;         // in time order
+    bool hasBeats = true; // false for SMPTE timing: the file knows seconds, not beats
 };
 
 // Null with the reason in `error` when the bytes are not a standard MIDI file

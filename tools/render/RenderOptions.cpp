@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -16,10 +18,22 @@ own instead: a few seconds of drums and chords through the "demo" program,
 written as dualfilter-demo.wav beside the dry dualfilter-demo-dry.wav in the
 current directory.
 
-INPUT is any file libsndfile reads; a mono file feeds both channels. OUTPUT is
-a .wav or .flac file; by default INPUT's name with "-dualfilter" added. The
-effect always works at 44100 Hz: files at other rates are converted to 44100 Hz
-and back with libsamplerate's best sinc converter, unless --no-resample.
+INPUT is any file libsndfile reads; a mono file feeds both channels; a file
+shorter than its header says is rendered as far as it goes, with a warning.
+OUTPUT's extension names its format: .wav, .w64, .aiff, .au, .caf, .flac or
+.ogg (Ogg Vorbis). By default OUTPUT is INPUT's name with "-dualfilter" added,
+in INPUT's format where it is one of these (else WAV); that name never
+replaces an existing file without --force. "-" is standard input or output.
+
+OUTPUT is put in place only when the render is complete; a file it replaces
+keeps its permissions, a symbolic link is followed to its file, a device or
+FIFO is written to, not replaced. No file the render reads (INPUT, the MIDI
+file, the plug-in) may be OUTPUT.
+
+The effect always works at 44100 Hz: files at other rates are converted to
+44100 Hz and back with libsoxr (over 120 dB clean below 20 kHz), unless
+--no-resample. A render ends with one line: frames, conversion, MIDI events
+and program changes received, samples clipped, time taken.
 
 Like a DAW, which has run the effect long before its export starts, the
 renderer first runs it on 2 s of silence (at least 8 blocks) and discards
@@ -36,10 +50,16 @@ Options:
                           default; files keep the plug-in's first program)
   -s, --set NAME=VALUE    set a parameter after the program, by its host name
                           (case and surrounding blanks ignored) or by index;
-                          repeatable. Values are what a host sends: 0 to 1,
-                          filter types 0 to 14
+                          repeatable. DualFilter's values are checked: 0 to 1;
+                          switches 0 or 1 (or off, on); filter types count
+                          from 0: a whole number 0 to 14, or the type's name
+                          ("filter type=MoogLP2"; --list shows them). Another
+                          plug-in's values go to it as given
   -t, --tempo BPM         tempo the host reports, for tempo-synced LFOs
-                          (default 120, or the MIDI file's tempo changes)
+                          (default 120, or the MIDI file's tempo changes).
+                          The MIDI file's events then fall on their beats at
+                          this tempo, as a DAW places a MIDI file imported
+                          into a session (SMPTE-timed files keep their times)
   -m, --midi FILE         standard MIDI file (format 0 or 1) whose events reach
                           the effect at their times: notes on channels 1 and 2
                           play the cutoffs, controllers 1, 74 and 16 move them
@@ -50,18 +70,27 @@ Options:
                           and modulation ring out (default 0; the demo: 1)
       --no-resample       feed samples at other rates to the effect as they are
                           (its cutoffs and LFO rates then scale with the rate)
-      --format wav|flac   output container (default: from OUTPUT's extension)
+      --format FORMAT     output format: wav, w64, aiff, au, caf, flac or ogg
+                          (default: from OUTPUT's extension, which must agree)
       --bits 16|24|float  output samples (default: the input's where the
-                          container holds them, else 24; FLAC holds 16 or 24)
+                          format holds them, else 24; FLAC holds 16 or 24,
+                          Ogg Vorbis is lossy and takes none)
+  -f, --force             let the default OUTPUT name replace an existing file
+      --plot FILE.png     also draw the dry and the wet spectrograms, one above
+                          the other (time across, frequency up on a log
+                          scale), as a PNG picture of what the filter did
       --plugin PATH       another VST 2 plug-in binary to run (default: the
                           DualFilter binary beside this program)
-  -q, --quiet             errors only: no notes, no progress bar
+  -l, --list              list the plug-in's parameters (index, name, range,
+                          default, value after -p and -s, display), programs
+                          and filter types, and render nothing
+  -q, --quiet             errors and warnings only: no notes, no progress bar
   -h, --help              this text
 
 Exit codes: 0 done, 1 internal failure, 2 bad option, value, parameter or
 program, 3 missing or unreadable input, 4 unsupported input format, 5 output
 cannot be written (or would overwrite an input), 6 plug-in cannot be loaded,
-130 interrupted.
+130 interrupted (Ctrl-C), 143 terminated (SIGTERM); neither leaves a file.
 
 Examples:
   dualfilter-render
@@ -69,7 +98,11 @@ Examples:
   dualfilter-render drums.wav
       drums.wav through the plug-in's first program into drums-dualfilter.wav
   dualfilter-render -p demo loop.flac loop-swept.flac
-  dualfilter-render -s "filter type=2" -s cutoff=0.3 -s reso=0.7 vox.wav vox-lp.wav
+  dualfilter-render -s "filter type=MoogLP2" -s cutoff=0.3 -s reso=0.7 vox.wav vox-lp.wav
+  dualfilter-render --plot vox.png -s cutoff=0.3 vox.wav vox-lp.wav
+      also vox.png: the dry and the wet spectrograms
+  dualfilter-render --list -p 3
+      program 3's parameter values, all programs, the filter types
   dualfilter-render -m notes.mid -t 128 --tail 2 pad.wav pad-played.wav
   dualfilter-render --no-resample --bits float take-48k.wav take-out.wav
 )";
@@ -148,6 +181,10 @@ private:
             return flag(options.help);
         if (name == "-q" || name == "--quiet")
             return flag(options.quiet);
+        if (name == "-l" || name == "--list")
+            return flag(options.list);
+        if (name == "-f" || name == "--force")
+            return flag(options.force);
         if (name == "--no-resample") {
             bool noResample = false;
             if (!flag(noResample))
@@ -161,6 +198,8 @@ private:
             return path(name, text, options.output);
         if (name == "--plugin")
             return path(name, text, options.plugin);
+        if (name == "--plot")
+            return path(name, text, options.plot);
         if (name == "-m" || name == "--midi")
             return path(name, text, options.midiFile);
         if (name == "-p" || name == "--program")
@@ -185,7 +224,7 @@ private:
         if (name == "--format") {
             options.container = containerNamed(text);
             if (!options.container)
-                usage("--format '" + text + "': give wav or flac");
+                usage("--format '" + text + "': give " + containerNames());
             return options.container.has_value();
         }
         if (name == "--bits") {
@@ -212,22 +251,12 @@ private:
                 std::optional<double>& field)
     {
         double parsed = 0.0;
-        if (!parseNumber(text, parsed) || !(parsed >= low && parsed <= high)) {
+        if (!parseFiniteNumber(text, parsed) || !(parsed >= low && parsed <= high)) {
             usage(name + " '" + text + "': give " + expected);
             return false;
         }
         field = parsed;
         return true;
-    }
-
-    static bool parseNumber(const std::string& text, double& value)
-    {
-        const char* begin = text.data();
-        const char* end = begin + text.size();
-        if (begin != end && *begin == '+')
-            ++begin;
-        const auto result = std::from_chars(begin, end, value);
-        return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
     }
 
     bool program(const std::string& text)
@@ -250,16 +279,11 @@ private:
     {
         // Split at the last '=': names may hold anything but the value cannot.
         const auto equals = text.rfind('=');
-        double value = 0.0;
-        if (equals == std::string::npos || equals == 0) {
+        if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
             usage("--set '" + text + "': give NAME=VALUE or INDEX=VALUE");
             return false;
         }
-        if (!parseNumber(text.substr(equals + 1), value) || !std::isfinite(static_cast<float>(value))) {
-            usage("--set '" + text + "': the value must be a finite number");
-            return false;
-        }
-        options.settings.push_back({text.substr(0, equals), static_cast<float>(value)});
+        options.settings.push_back({text.substr(0, equals), text.substr(equals + 1)});
         return true;
     }
 

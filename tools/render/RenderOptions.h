@@ -13,7 +13,7 @@
 
 struct ParameterSetting {
     std::string target; // a host name or an index, as the user typed it
-    float value;
+    std::string value;  // as typed: checked once the parameter is known
 };
 
 // A program of the plug-in's bank, or the renderer's own demo program.
@@ -27,6 +27,7 @@ struct RenderOptions {
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> plugin;
     std::optional<std::filesystem::path> midiFile;
+    std::optional<std::filesystem::path> plot; // PNG of the dry and wet spectrograms
     std::optional<ProgramChoice> program;
     std::vector<ParameterSetting> settings; // in the order given
     std::optional<double> tempo;
@@ -35,8 +36,10 @@ struct RenderOptions {
     bool resample = true;
     std::optional<Container> container;
     std::optional<Encoding> encoding;
+    bool force = false; // a derived output name may replace an existing file
     bool quiet = false;
     bool help = false;
+    bool list = false; // print what the plug-in offers instead of rendering
 };
 
 std::variant<RenderOptions, Failure> parseOptions(const std::vector<std::string>& arguments);

@@ -1,19 +1,18 @@
-// A stream converted to another sample rate with libsamplerate's best sinc
-// converter. Its length is fixed in advance, so a round trip through the
-// effect's rate and back gives exactly the input's number of frames.
+// A stream converted to another sample rate with libsoxr (20-bit quality,
+// flat pass band). Its length is fixed in advance, so a round trip through
+// the effect's rate and back gives exactly the input's number of frames.
 #pragma once
 
 #include "StereoStream.h"
 
-#include <samplerate.h>
+#include <soxr.h>
 
 #include <memory>
 #include <vector>
 
 class ResamplingStream : public StereoStream {
 public:
-    // Null with the failure filled in when the converter cannot be made (a
-    // ratio beyond what it supports).
+    // Null with the failure filled in when the converter cannot be made.
     static std::unique_ptr<ResamplingStream> create(StereoStream& source, double sourceRate, double targetRate,
                                                     int64_t length, Failure& failure);
     ~ResamplingStream() override;
@@ -26,17 +25,13 @@ public:
     std::optional<Failure> failure() const override;
 
 private:
-    ResamplingStream(StereoStream& source, double ratio, int64_t length)
-        : source(source), ratio(ratio), totalFrames(length)
-    {
-    }
-    static long supply(void* self, float** data);
+    ResamplingStream(StereoStream& source, int64_t length) : source(source), totalFrames(length) {}
+    static size_t supply(void* self, soxr_in_t* data, size_t requestedFrames);
 
     StereoStream& source;
-    double ratio;
     int64_t totalFrames;
     int64_t position = 0;
-    SRC_STATE* state = nullptr;
+    soxr_t converter = nullptr;
     std::vector<float> sourceBuffer;
     bool sourceShort = false;
     std::optional<Failure> converterFailure;

@@ -1,65 +1,105 @@
 #include "SafeOutput.h"
 
+#include "ByteCopy.h"
 #include "Platform.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <random>
+#include <cstring>
 
 namespace {
 
-std::filesystem::path unusedTemporaryName(const std::filesystem::path& target)
-{
-    std::random_device entropy;
-    std::mt19937_64 generator((static_cast<uint64_t>(entropy()) << 32) ^ entropy());
-    std::error_code ignored;
-    for (;;) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08llx.part", static_cast<unsigned long long>(generator() >> 32));
-        std::string name = ".";
-        name += target.filename().string();
-        name += suffix;
-        auto candidate = target.parent_path() / name;
-        if (!std::filesystem::exists(candidate, ignored))
-            return candidate;
-    }
-}
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinks = 40;
 
 } // namespace
+
+bool isStandardStream(const std::filesystem::path& path)
+{
+    return path == "-";
+}
+
+std::filesystem::path followLinks(const std::filesystem::path& path)
+{
+    std::filesystem::path current = path;
+    std::error_code error;
+    for (int i = 0; i < kMaxLinks && std::filesystem::is_symlink(std::filesystem::symlink_status(current, error));
+         ++i) {
+        const auto link = std::filesystem::read_symlink(current, error);
+        if (error)
+            break;
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    return current;
+}
 
 std::unique_ptr<SafeOutput> SafeOutput::begin(const std::filesystem::path& target,
                                               const std::vector<std::filesystem::path>& protectedFiles,
                                               Failure& failure)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(target, error)) {
+    const auto temporaryDirectory = std::filesystem::temp_directory_path(error);
+    if (isStandardStream(target))
+        return std::unique_ptr<SafeOutput>(new SafeOutput(
+            target, Kind::stream, std::make_unique<TemporaryFile>(temporaryDirectory / "dualfilter-render"), {}));
+
+    const std::filesystem::path resolved = followLinks(target);
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, error))) {
+        failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": its links never end in a file"};
+        return nullptr;
+    }
+    const auto status = std::filesystem::status(resolved, error);
+    if (std::filesystem::is_directory(status)) {
         failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": it is a directory"};
         return nullptr;
     }
-    if (std::filesystem::exists(target, error))
+    if (std::filesystem::exists(status))
         for (const auto& file : protectedFiles)
-            if (std::filesystem::equivalent(target, file, error)) {
+            if (std::filesystem::equivalent(resolved, file, error)) {
                 failure = {ExitCode::outputUnwritable,
                            "refusing to overwrite " + file.string() + ", an input of this render"};
                 return nullptr;
             }
-    return std::unique_ptr<SafeOutput>(new SafeOutput(target, unusedTemporaryName(target)));
-}
-
-SafeOutput::~SafeOutput()
-{
-    if (!committed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return std::unique_ptr<SafeOutput>(new SafeOutput(
+            resolved, Kind::stream, std::make_unique<TemporaryFile>(temporaryDirectory / "dualfilter-render"), {}));
+    std::optional<std::filesystem::perms> permissions;
+    if (std::filesystem::exists(status))
+        permissions = status.permissions();
+    return std::unique_ptr<SafeOutput>(
+        new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved), permissions));
 }
 
 bool SafeOutput::commit(Failure& failure)
 {
+    if (kind == Kind::stream)
+        return copyIntoStream(failure);
+    std::error_code ignored;
+    if (permissions)
+        std::filesystem::permissions(temporaryPath(), *permissions, ignored);
     std::string error;
-    if (!replaceFile(temporary, target, error)) {
+    if (!replaceFile(temporaryPath(), target, error)) {
         failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": " + error};
         return false;
     }
-    committed = true;
+    temporary->keep();
     return true;
+}
+
+bool SafeOutput::copyIntoStream(Failure& failure)
+{
+    const bool toStandardOutput = isStandardStream(target);
+    std::FILE* from = std::fopen(temporaryPath().c_str(), "rb");
+    // Devices and FIFOs are opened as they are: nothing is created or replaced.
+    std::FILE* to = !from ? nullptr : toStandardOutput ? stdout : std::fopen(target.c_str(), "wb");
+    bool done = to && copyAllBytes(from, to);
+    const int error = errno;
+    if (from)
+        std::fclose(from);
+    if (to && !toStandardOutput)
+        done = std::fclose(to) == 0 && done;
+    if (!done)
+        failure = {ExitCode::outputUnwritable, "cannot write " + (toStandardOutput ? "standard output" : target.string()) +
+                                                   ": " + std::strerror(error)};
+    return done;
 }

@@ -1,12 +1,19 @@
-// An output written under a temporary name in its own directory and renamed
-// over the real name only when complete, so that a failed or interrupted
-// render never leaves a half-written file, nor destroys an older one.
+// An output written under a temporary name and put in place only when
+// complete, so that a failed or interrupted render never leaves a half-written
+// file, nor destroys an older one.
+//
+// A regular file (new or replaced) is written beside itself and renamed over
+// its name, keeping the permissions of the file it replaces; a symbolic link
+// is followed and its target replaced so. A device, a FIFO or "-" (standard
+// output) is not a file to replace: the finished data is copied into it.
 #pragma once
 
 #include "ExitCode.h"
+#include "TemporaryFile.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SafeOutput {
@@ -16,19 +23,29 @@ public:
     static std::unique_ptr<SafeOutput> begin(const std::filesystem::path& target,
                                              const std::vector<std::filesystem::path>& protectedFiles,
                                              Failure& failure);
-    ~SafeOutput(); // removes the temporary file unless committed
 
-    const std::filesystem::path& temporaryPath() const { return temporary; }
-    // Moves the finished temporary file to the target name.
+    const std::filesystem::path& temporaryPath() const { return temporary->path(); }
+    // Puts the finished temporary file in place.
     bool commit(Failure& failure);
 
 private:
-    SafeOutput(std::filesystem::path target, std::filesystem::path temporary)
-        : target(std::move(target)), temporary(std::move(temporary))
+    enum class Kind { file, stream };
+
+    SafeOutput(std::filesystem::path target, Kind kind, std::unique_ptr<TemporaryFile> temporary,
+               std::optional<std::filesystem::perms> permissions)
+        : target(std::move(target)), kind(kind), temporary(std::move(temporary)), permissions(permissions)
     {
     }
+    bool copyIntoStream(Failure& failure);
 
-    std::filesystem::path target;
-    std::filesystem::path temporary;
-    bool committed = false;
+    std::filesystem::path target; // links resolved; "-" for standard output
+    Kind kind;
+    std::unique_ptr<TemporaryFile> temporary;
+    std::optional<std::filesystem::perms> permissions; // of the file replaced
 };
+
+// The path a symbolic link chain ends at (the path itself when it is no link).
+std::filesystem::path followLinks(const std::filesystem::path& path);
+
+// True for "-": standard input or output.
+bool isStandardStream(const std::filesystem::path& path);

@@ -14,7 +14,7 @@ constexpr int32_t kChunkFrames = 8192;
 
 std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile& output,
                                          const std::vector<std::filesystem::path>& protectedFiles,
-                                         const Console& console)
+                                         const Console& console, int64_t* samplesBeyondFullScale)
 {
     Failure failure;
     auto safeOutput = SafeOutput::begin(output.path, protectedFiles, failure);
@@ -31,7 +31,7 @@ std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile&
     int64_t done = 0;
     while (done < total) {
         if (interruptionRequested())
-            return Failure{ExitCode::interrupted, "interrupted; " + output.path.string() + " not written"};
+            return Failure{interruptionExitCode(), "interrupted; " + output.path.string() + " not written"};
         const int32_t got = stream.read(chunk.data(), kChunkFrames);
         if (got > 0 && !writer->write(chunk.data(), got, failure))
             return failure;
@@ -45,5 +45,7 @@ std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile&
     progress.finish();
     if (!writer->close(failure) || !safeOutput->commit(failure))
         return failure;
+    if (samplesBeyondFullScale)
+        *samplesBeyondFullScale = writer->samplesBeyondFullScale();
     return std::nullopt;
 }

@@ -16,6 +16,7 @@ struct OutputFile {
     int sampleRate;
 };
 
+// `samplesBeyondFullScale`, if given, receives how many samples exceeded full scale.
 std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile& output,
                                          const std::vector<std::filesystem::path>& protectedFiles,
-                                         const Console& console);
+                                         const Console& console, int64_t* samplesBeyondFullScale = nullptr);

@@ -5,6 +5,7 @@
 #include "EffectSetup.h"
 #include "FileJob.h"
 #include "Interruption.h"
+#include "ParameterListing.h"
 #include "RenderOptions.h"
 
 #include <cstdio>
@@ -22,7 +23,8 @@ int main(int argc, char** argv)
     const Console console(options.quiet);
     watchForInterruption();
     const auto pluginPath = options.plugin.value_or(defaultPluginPath(argc > 0 ? argv[0] : nullptr));
-    const auto failure = options.input ? renderFile(options, pluginPath, console)
-                                       : renderDemo(options, pluginPath, console);
+    const auto failure = options.list    ? printListing(options, pluginPath)
+                         : options.input ? renderFile(options, pluginPath, console)
+                                         : renderDemo(options, pluginPath, console);
     return failure ? console.fail(*failure) : 0;
 }
