@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int32_t kSupplyFrames = 4096;
-constexpr double kPassbandEnd = 0.913; // of the lower rate's Nyquist frequency: 20.1 kHz at 44.1 kHz // of the lower rate's Nyquist frequency
+constexpr double kPassbandEnd = 0.913; // of the lower rate's Nyquist frequency: 20.1 kHz at 44.1 kHz
 
 } // namespace
 
