@@ -63,11 +63,14 @@ void Filter::design(float c, float r)
 
 void Filter::copyDesignFrom(const Filter& other)
 {
-    if (type != other.type)
+    // The type's structure and design come with it; a modulated unit copies
+    // at every sample, nearly always with its type unchanged.
+    if (type != other.type) {
         state.fill(0.0f);
-    type = other.type;
-    structure = other.structure;
-    designer = other.designer;
+        type = other.type;
+        structure = other.structure;
+        designer = other.designer;
+    }
     cutoff = other.cutoff;
     resonance = other.resonance;
     lfoValue = other.lfoValue;
