@@ -65,8 +65,15 @@ void recoverSmoothed(float& smoothed, float target)
         smoothed = target;
 }
 
-} // namespace
+float gainTarget(float gain, bool freeEnvOn, float freeEnvGain)
+{
+    float target = isUnitySentinel(gain) ? 1.0f : 20.0f * gain;
+    if (freeEnvOn)
+        target = target * freeEnvGain * freeEnvGain;
+    return target;
+}
 
+} // namespace
 
 DualFilterEngine::DualFilterEngine(const EngineSettings& settings) : settings(settings) {}
 
@@ -138,8 +145,6 @@ __attribute__((noinline)) DualFilterEngine::BlockSettings DualFilterEngine::read
     for (int u = 0; u < kNumUnits; ++u) {
         UnitBlock& unit = block.unit[u];
         unit.on = settings.get(u, UnitSetting::on) != 0.0f;
-        unit.gain = settings.get(u, UnitSetting::gain);
-        unit.freeEnvGain = settings.freeEnvGain(u);
         const float lfoAmount = settings.get(u, UnitSetting::lfoAmount);
         const float envAmount = settings.get(u, UnitSetting::envAmount);
         unit.follows = !isNeutralAmount(envAmount);
@@ -156,6 +161,7 @@ __attribute__((noinline)) DualFilterEngine::BlockSettings DualFilterEngine::read
         // In parallel, unit 1 keeps stepping while off, as long as unit 2 is
         // on: its filters still follow the input.
         unit.steps = unit.on || (u == 0 && block.parallel && block.unit[1].on);
+        unit.gainTarget = gainTarget(settings.get(u, UnitSetting::gain), block.freeEnvOn, settings.freeEnvGain(u));
         // The last unit that steps resets the counter.
         unit.resetsCounter = u + 1 == kNumUnits || !block.unit[u + 1].on;
     }
@@ -171,7 +177,7 @@ void DualFilterEngine::recoverFromBadValues(FrameState& frame, const BlockSettin
         UnitFrame& unit = frame.unit[u];
         recoverSmoothed(unit.cutoff, settings.get(u, UnitSetting::cutoff));
         recoverSmoothed(unit.resonance, settings.get(u, UnitSetting::resonance));
-        recoverSmoothed(unit.gain, gainTarget(block.unit[u], block.freeEnvOn));
+        recoverSmoothed(unit.gain, block.unit[u].gainTarget);
         // An envelope that overflowed would hold the cutoff at an end for good.
         if (!std::isfinite(unit.follower.envelope) || !std::isfinite(unit.follower.peakHold))
             unit.follower.envelope = unit.follower.peakHold = 0.0f;
@@ -184,14 +190,6 @@ DualFilterEngine::UnitSteps DualFilterEngine::stepsOf(const UnitFrame& unit, int
 {
     return {(settings.get(index, UnitSetting::cutoff) - unit.cutoff) * 0.25f,
             (settings.get(index, UnitSetting::resonance) - unit.resonance) * 0.25f};
-}
-
-float DualFilterEngine::gainTarget(const UnitBlock& unit, bool freeEnvOn)
-{
-    float target = isUnitySentinel(unit.gain) ? 1.0f : 20.0f * unit.gain;
-    if (freeEnvOn)
-        target = target * unit.freeEnvGain * unit.freeEnvGain;
-    return target;
 }
 
 float DualFilterEngine::runUnit(FilterPair& unit, Stereo& samples, BlockGlide& gain)
@@ -285,18 +283,15 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     const BlockSettings settings = readSettings();
     FrameState frame = frameState;
     recoverFromBadValues(frame, settings);
-    float gainTargets[kNumUnits];
-    for (int u = 0; u < kNumUnits; ++u) {
-        gainTargets[u] = gainTarget(settings.unit[u], settings.freeEnvOn);
-        // Flushes are all that change a resting follower, and they give the
-        // same value at every sample: one before the first does.
-        if (u == kTrackingUnit && !settings.unit[u].follows)
-            flushFollower(frame.unit[u].follower);
-    }
+    // Flushes are all that change a resting follower, and they give the same
+    // value at every sample: one before the first does.
+    if (!settings.unit[kTrackingUnit].follows)
+        flushFollower(frame.unit[kTrackingUnit].follower);
     const int32_t quarter = sampleFrames / 4;
     UnitRun units[kNumUnits] = {{{filters[0][0], filters[0][1]}, stepsOf(frame.unit[0], 0)},
                                 {{filters[1][0], filters[1][1]}, stepsOf(frame.unit[1], 1)}};
-    BlockGlide gains[kNumUnits] = {{frame.unit[0].gain, gainTargets[0]}, {frame.unit[1].gain, gainTargets[1]}};
+    BlockGlide gains[kNumUnits] = {{frame.unit[0].gain, settings.unit[0].gainTarget},
+                                   {frame.unit[1].gain, settings.unit[1].gainTarget}};
     BlockGlide drive(frame.drive, settings.drive);
     BlockGlide vol(frame.volume, settings.vol);
     const float* inLeft = inputs[0];

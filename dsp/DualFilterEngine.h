@@ -70,10 +70,10 @@ private:
         bool peakHold;
         // The follower tracks unit 1's output instead of the input (unit 2).
         bool tracksUnit1;
-        float gain;
+        // What the smoothed gain glides toward.
+        float gainTarget;
         // The follower's depth 4·m·|m|, m = 2·amount − 1.
         float envDepth;
-        float freeEnvGain;
     };
 
     // The settings the chain reads, taken once per block: no thread writes
@@ -118,7 +118,6 @@ private:
                           UnitRun (&units)[kNumUnits]);
     void modulateUnit(FrameState& frame, int unit, UnitRun& run, const UnitBlock& settings, bool everyFrame,
                       int32_t quarter, bool resetsCounter);
-    static float gainTarget(const UnitBlock& unit, bool freeEnvOn);
     // One unit on both channels, in place: its filters, then its smoothed
     // gain. Answers the unit's level, that of its left output.
     static float runUnit(FilterPair& unit, Stereo& samples, BlockGlide& gain);

@@ -3,6 +3,7 @@
 #include "ParameterMapping.h"
 #include "ValueStrings.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,14 @@ namespace {
 using Kind = EngineCommand::Kind;
 
 constexpr float kProgramStep = 0.06666667f; // nearest float to 1/15
+
+// Parameters found in the table once, at compile time: setParameter may run on
+// the audio thread.
+constexpr int32_t kLinkedCutoff = parameterFor(UnitSetting::cutoff, 1);
+constexpr std::array<int32_t, kNumUnits> kSpeedOf = {parameterFor(Application::lfoSpeed, 0),
+                                                     parameterFor(Application::lfoSpeed, 1)};
+constexpr std::array<int32_t, kNumUnits> kSyncTypeOf = {parameterFor(Application::syncType, 0),
+                                                        parameterFor(Application::syncType, 1)};
 
 // Cycle lengths of the sync choices in sixteenth notes; index 0 runs free.
 constexpr float kSyncSixteenths[15] = {0.0f, 256.0f, 128.0f, 64.0f, 32.0f, 16.0f, 8.0f, 16.0f / 3.0f,
@@ -77,7 +86,7 @@ void DualFilter::apply(const ParameterRecord& record, float value)
             linked = 1.0f;
         if (linked < 0.0f)
             linked = 0.0f;
-        store(kParameters[parameterFor(UnitSetting::cutoff, 1)], linked);
+        store(kParameters[kLinkedCutoff], linked);
     } else if (record.application == Application::syncType) {
         applySyncFrom(record.unit, value, false);
     } else if (const auto command = engineCommandFor(record, value)) {
@@ -138,7 +147,7 @@ void DualFilter::applySyncFrom(int unit, float value, bool onAudioThread)
         else
             send(command);
     }
-    store(kParameters[parameterFor(Application::lfoSpeed, unit)], std::sqrt(std::sqrt(cycle)));
+    store(kParameters[kSpeedOf[unit & 1]], std::sqrt(std::sqrt(cycle)));
 }
 
 void DualFilter::checkTempo()
@@ -152,5 +161,5 @@ void DualFilter::checkTempo()
         return;
     hostTempo.store(static_cast<float>(tempo), std::memory_order_relaxed);
     for (int unit = 0; unit < kNumUnits; ++unit)
-        applySyncFrom(unit, values.get(parameterFor(Application::syncType, unit)), true);
+        applySyncFrom(unit, values.get(kSyncTypeOf[unit]), true);
 }
