@@ -11,6 +11,7 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect)
 AEffGUIEditor::~AEffGUIEditor()
 {
     delete frame;
+    deleteClosedFrames(true);
 }
 
 bool AEffGUIEditor::getRect(ERect** rectOut)
@@ -23,15 +24,30 @@ bool AEffGUIEditor::getRect(ERect** rectOut)
 
 bool AEffGUIEditor::open(void* window)
 {
+    deleteClosedFrames();
     AEffEditor::open(window);
     return true;
 }
 
 void AEffGUIEditor::close()
 {
-    delete frame;
+    if (frame && frame->isInsideMouseLoop()) {
+        frame->leaveWindow();
+        closedFrames.push_back(frame);
+    } else
+        delete frame;
     frame = nullptr;
     AEffEditor::close();
+}
+
+void AEffGUIEditor::deleteClosedFrames(bool evenIfTracking)
+{
+    std::erase_if(closedFrames, [&](CFrame* closed) {
+        if (closed->isInsideMouseLoop() && !evenIfTracking)
+            return false;
+        delete closed;
+        return true;
+    });
 }
 
 void AEffGUIEditor::idle()
@@ -40,6 +56,7 @@ void AEffGUIEditor::idle()
         update();
     if (frame)
         frame->idle();
+    deleteClosedFrames();
 }
 
 void AEffGUIEditor::setParameter(int32_t, float) {}
@@ -62,14 +79,21 @@ void AEffGUIEditor::doIdleStuff()
     idle();
 }
 
+AudioEffectX* AEffGUIEditor::gestureTarget(int32_t tag) const
+{
+    // Hosts index their own parameter arrays with the tag.
+    auto* effectX = dynamic_cast<AudioEffectX*>(effect);
+    return effectX && tag >= 0 && tag < effectX->getAeffect()->numParams ? effectX : nullptr;
+}
+
 void AEffGUIEditor::beginEdit(int32_t tag)
 {
-    if (auto* effectX = dynamic_cast<AudioEffectX*>(effect))
+    if (AudioEffectX* effectX = gestureTarget(tag))
         effectX->beginEdit(tag);
 }
 
 void AEffGUIEditor::endEdit(int32_t tag)
 {
-    if (auto* effectX = dynamic_cast<AudioEffectX*>(effect))
+    if (AudioEffectX* effectX = gestureTarget(tag))
         effectX->endEdit(tag);
 }

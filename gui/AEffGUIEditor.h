@@ -7,7 +7,10 @@
 #include "AEffEditor.h"
 #include "CFrame.h"
 
+class AudioEffectX;
+
 #include <atomic>
+#include <vector>
 
 class AEffGUIEditor : public AEffEditor {
 public:
@@ -16,7 +19,9 @@ public:
 
     bool getRect(ERect** rect) override;
     bool open(void* systemWindow) override;
-    // Deletes the frame, if any, with all its views.
+    // Deletes the frame, if any, with all its views; closed from inside a
+    // view's mouse tracking (a host may close in its idle callback), the frame
+    // leaves the window at once and goes when the tracking has ended.
     void close() override;
     // Runs update if postUpdate asked for it, then lets the frame redraw.
     void idle() override;
@@ -32,7 +37,8 @@ public:
     virtual void doIdleStuff();
 
     CFrame* getFrame() const { return frame; }
-    // Gesture start and end to the host; tags that are not parameters pass too.
+    // Gesture start and end to the host, for tags that are parameter indices
+    // of the effect; other controls' tags stay here.
     void beginEdit(int32_t tag);
     void endEdit(int32_t tag);
 
@@ -41,5 +47,10 @@ protected:
     CFrame* frame = nullptr;
 
 private:
+    AudioEffectX* gestureTarget(int32_t tag) const;
+    // Deletes the frames closed during tracking that has ended since.
+    void deleteClosedFrames(bool evenIfTracking = false);
+
     std::atomic<bool> updateFlag{false};
+    std::vector<CFrame*> closedFrames;
 };

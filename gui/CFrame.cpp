@@ -134,6 +134,8 @@ void CFrame::redrawPending()
 
 void CFrame::present()
 {
+    if (windowLeft)
+        return;
     CRect damage = context.takeDamage();
     damage.bound(size);
     if (!damage.isEmpty())
@@ -142,6 +144,8 @@ void CFrame::present()
 
 void CFrame::idle()
 {
+    if (windowLeft)
+        return;
     window->pumpEvents(mouseLoopDepth > 0);
     redrawPending();
     present();
@@ -169,6 +173,8 @@ void CFrame::draw()
 
 void CFrame::onExpose(const CRect& area)
 {
+    if (windowLeft)
+        return;
     CRect shown = area;
     shown.bound(size);
     if (!shown.isEmpty())
@@ -220,16 +226,19 @@ void CFrame::onWheel(const CPoint& where, float distance, int32_t buttons)
 
 int32_t CFrame::getMouseButtons()
 {
+    if (windowLeft)
+        return 0;
     return pressButtons ? *pressButtons : window->getMouseButtons();
 }
 
 void CFrame::getMouseLocation(CPoint& where)
 {
     pressButtons.reset();
-    where = window->getMouseLocation();
+    if (!windowLeft)
+        where = window->getMouseLocation();
 }
 
 bool CFrame::isPointerAvailable()
 {
-    return window->isPointerAvailable();
+    return !windowLeft && window->isPointerAvailable();
 }

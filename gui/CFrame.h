@@ -70,6 +70,10 @@ public:
     void getMouseLocation(CPoint& where);
     bool isPointerAvailable();
     bool isInsideMouseLoop() const { return mouseLoopDepth > 0; }
+    // The editor closed while a view tracks the mouse: the host's window may
+    // go at any moment, so from now on the frame neither shows anything nor
+    // reads the mouse, whose buttons read as released and end the tracking.
+    void leaveWindow() { windowLeft = true; }
 
     // Events from the platform window.
     void onMouseDown(const CPoint& where, int32_t buttons) override;
@@ -94,6 +98,7 @@ private:
     std::vector<CView*> views;
     std::vector<CRect> invalidAreas;
     int32_t mouseLoopDepth = 0;
+    bool windowLeft = false;
     // The state that came with the press being handled: button queries answer
     // with it until tracking starts (the first location query), so a quick
     // click released before it is handled still counts.

@@ -174,18 +174,19 @@ TEST_F(FrameTest, QuickClickStillReportsItsButtonsToTheView)
     EXPECT_EQ(swatch->pressButtons, kRButton);
 }
 
-TEST_F(FrameTest, GesturesReachTheHostWithAnyTag)
+TEST_F(FrameTest, GesturesReachTheHostOnlyForParameterTags)
 {
-    for (int32_t tag : {3, 2000, 4111}) {
+    constexpr int32_t last = TestEffect::kParameters - 1;
+    for (int32_t tag : {3, 0, last, last + 1, -1, 2000, 4111}) {
         frame.beginEdit(tag);
         frame.endEdit(tag);
     }
     EXPECT_EQ(fx.gestures(), (std::vector<HostCall>{{audioMasterBeginEdit, 3},
                                                     {audioMasterEndEdit, 3},
-                                                    {audioMasterBeginEdit, 2000},
-                                                    {audioMasterEndEdit, 2000},
-                                                    {audioMasterBeginEdit, 4111},
-                                                    {audioMasterEndEdit, 4111}}));
+                                                    {audioMasterBeginEdit, 0},
+                                                    {audioMasterEndEdit, 0},
+                                                    {audioMasterBeginEdit, last},
+                                                    {audioMasterEndEdit, last}}));
 }
 
 TEST_F(FrameTest, DoIdleStuffLetsTheHostIdleAndRedraws)
@@ -280,3 +281,45 @@ TEST_F(FrameTest, NonFiniteValuesAreStoredAsZero)
 }
 
 } // namespace
+
+// A host may close the editor from its idle callback while a view tracks the
+// mouse: the view's loop goes on safely on the closed frame, reads the buttons
+// as released, and the frame goes once the loop has ended.
+TEST(FrameClosing, ClosingInsideATrackingLoopEndsTheLoopAndFreesTheFrameAfterIt)
+{
+    struct Tracker : CView {
+        explicit Tracker(AEffGUIEditor& editor) : CView({0, 0, 50, 50}), editor(editor) {}
+        void mouse(CDrawContext* context, CPoint& where) override
+        {
+            const int32_t pressed = context->getMouseButtons();
+            while (context->getMouseButtons() == pressed) {
+                context->getMouseLocation(where);
+                if (++passes == 2)
+                    editor.close(); // as the host would, inside doIdleStuff
+                frame->doIdleStuff();
+                context->setFrameColor(kWhiteCColor); // the frame is still there to draw on
+                context->drawPoint(where, kWhiteCColor);
+            }
+            stillInFrame = frame != nullptr;
+        }
+        AEffGUIEditor& editor;
+        int passes = 0;
+        bool stillInFrame = false;
+    };
+
+    EditorFixture fx;
+    auto* tracker = new Tracker(*fx.editor);
+    tracker->remember();
+    fx.frame()->addView(tracker);
+    for (int i = 0; i < 10; ++i)
+        fx.mouse().scriptMouse(kLButton, {10, 10 + i});
+    fx.mouse().scriptMouse(0, {10, 20});
+    fx.editor->idle();
+
+    EXPECT_EQ(tracker->passes, 2) << "the buttons read as released once the editor closed";
+    EXPECT_TRUE(tracker->stillInFrame);
+    EXPECT_EQ(fx.editor->getFrame(), nullptr);
+    EXPECT_EQ(tracker->getFrame(), nullptr) << "the closed frame went once the tracking had ended";
+    tracker->forget();
+    EXPECT_TRUE(fx.editor->open(nullptr));
+}

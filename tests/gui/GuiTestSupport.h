@@ -31,7 +31,8 @@ public:
 
 class TestEffect : public AudioEffectX {
 public:
-    TestEffect() : AudioEffectX(RecordingHost::callback, 1, 4) {}
+    TestEffect() : AudioEffectX(RecordingHost::callback, 1, kParameters) {}
+    static constexpr int32_t kParameters = 16;
 };
 
 class TestEditor : public AEffGUIEditor {
