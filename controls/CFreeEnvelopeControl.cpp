@@ -162,6 +162,7 @@ void CFreeEnvelopeControl::mouse(CDrawContext* context, CPoint& where)
         // Every column of one pass gets the height of that pass.
         const int64_t height = std::min(std::max(int64_t(size.bottom) - where.y, int64_t(0)), maxHeight);
         const int64_t step = where.x > previousX ? 1 : -1;
+        // A leftward run leaves out the column it starts from.
         const int64_t first = step > 0 ? previousX : int64_t(previousX) - 1;
         const int64_t count = where.x == previousX ? 0 : (int64_t(where.x) - first) * step + 1;
         for (int64_t i = 0; i < count; ++i) {
