@@ -20,11 +20,9 @@ CFreeEnvelopeControl::CFreeEnvelopeControl(const CRect& size, CControlListener* 
                                            CBitmap* background)
     : CControl(size, listener, tag, background), editor(dynamic_cast<PanelEditor*>(listener))
 {
-    // The step is the double just below 20/77, so entries 77 and 154 land on 29 and 49.
     for (int32_t i = 0; i < kCurveLength; ++i) {
-        const auto ramp = int32_t(i * 0.2597402597402597 + 10.0);
-        curve1[size_t(i)].store(ramp, std::memory_order_relaxed);
-        curve2[size_t(i)].store(50 - ramp, std::memory_order_relaxed);
+        curve1[size_t(i)].store(defaultCurve1Point(i), std::memory_order_relaxed);
+        curve2[size_t(i)].store(defaultCurve2Point(i), std::memory_order_relaxed);
     }
     if (editor)
         editor->setMarkerColumn(editor->freeEnvColumn());

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CControl.h"
+#include "FreeEnvelopeCurve.h"
 
 #include <array>
 #include <atomic>
@@ -16,8 +17,6 @@ class PanelEditor;
 
 class CFreeEnvelopeControl : public CControl {
 public:
-    static constexpr int32_t kCurveLength = 200;
-
     CFreeEnvelopeControl(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background);
 
     void draw(CDrawContext* context) override;

@@ -23,10 +23,9 @@ DualFilterProgram::DualFilterProgram() : values{}, linkOffset(0.0f), name("Init"
     for (const ParameterRecord& record : kParameters)
         if (isStored(record))
             values[static_cast<size_t>(record.programSlot)] = record.defaultValue;
-    // The step is the double just below 20/77, so entries 77 and 154 land on 29 and 49.
     for (int i = 0; i < kCurveLength; ++i) {
-        curve1[i] = static_cast<int>(i * 0.2597402597402597 + 10.0);
-        curve2[i] = 50 - curve1[i];
+        curve1[i] = defaultCurve1Point(static_cast<int32_t>(i));
+        curve2[i] = defaultCurve2Point(static_cast<int32_t>(i));
     }
 }
 

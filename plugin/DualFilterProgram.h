@@ -2,11 +2,11 @@
 // the two drawn free-envelope curves and a name.
 #pragma once
 
+#include "FreeEnvelopeCurve.h"
 #include "ParameterTable.h"
 
 #include <array>
 
-constexpr int kCurveLength = 200;
 constexpr int kProgramNameSize = 24; // 23 characters and the terminator
 
 struct DualFilterProgram {

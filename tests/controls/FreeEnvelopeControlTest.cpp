@@ -13,7 +13,7 @@
 namespace {
 
 using CurvePoint = StandInEditor::CurvePoint;
-constexpr int32_t kLength = CFreeEnvelopeControl::kCurveLength;
+constexpr int32_t kLength = kCurveLength;
 constexpr CRect kArea{205, 65, 319, 115}; // the panel's place, 114 x 50
 constexpr CRect kInner{215, 75, 309, 105};
 constexpr CColor kDarkYellow{100, 100, 0}, kRed{200, 0, 0}, kGreen{0, 200, 0};
@@ -23,6 +23,10 @@ struct MouseState {
     CPoint where;
 };
 
+// The panel's tag 2000 names no parameter, so hosts never see its gestures;
+// the fixture's control carries a parameter tag to show them.
+constexpr int32_t kGestureTag = 3;
+
 // The panel's control, with its background, drawn once.
 struct EnvelopeFixture {
     PanelFixture fx;
@@ -31,7 +35,7 @@ struct EnvelopeFixture {
     explicit EnvelopeFixture(bool enabled = true, const CRect& area = kArea)
     {
         auto* background = new CBitmap(135);
-        control = fx.add(new CFreeEnvelopeControl(area, fx.editor, 2000, background));
+        control = fx.add(new CFreeEnvelopeControl(area, fx.editor, kGestureTag, background));
         background->forget();
         control->setEnabled(enabled);
         fx.editor->idle();
@@ -183,7 +187,7 @@ TEST(FreeEnvelopeControl, PaintingStoresTheRunsOfEachPass)
         EXPECT_EQ(env.fx.editor->curvePoints, c.points);
         EXPECT_EQ(env.fx.editor->samplings, c.samplings);
         EXPECT_EQ(env.fx.gestures(),
-                  (std::vector<HostCall>{{audioMasterBeginEdit, 2000}, {audioMasterEndEdit, 2000}}));
+                  (std::vector<HostCall>{{audioMasterBeginEdit, kGestureTag}, {audioMasterEndEdit, kGestureTag}}));
 
         std::array<std::array<int32_t, kLength>, 2> expected;
         for (int32_t e = 0; e < kLength; ++e)
