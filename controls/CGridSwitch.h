@@ -9,7 +9,9 @@
 class CGridSwitch : public CControl {
 public:
     // count and offset are accepted for the usual control signature but not
-    // used: the grid's shape alone fixes the cells and the pictures.
+    // used: the grid's shape alone fixes the cells and the pictures. A shape
+    // that makes no grid is taken as the nearest one that does: at least one
+    // column and one row, two cells, no negative cell size.
     CGridSwitch(const CRect& size, CControlListener* listener, int32_t tag, int32_t count, CCoord cellWidth,
                 CCoord cellHeight, int32_t columns, int32_t rows, CBitmap* strip, const CPoint& offset);
 
