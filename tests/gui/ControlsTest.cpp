@@ -18,16 +18,6 @@
 
 namespace {
 
-// A strip of frames stacked vertically; every pixel of frame k is (k, 0, 100).
-CBitmap* numberedStrip(int32_t width, int32_t frameHeight, int32_t frames)
-{
-    PixelBuffer strip(width, frameHeight * frames);
-    for (int32_t y = 0; y < strip.height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            strip.at(x, y) = CColor{uint8_t(y / frameHeight), 0, 100}.toPixel();
-    return new CBitmap(strip);
-}
-
 struct ControlsTest : ::testing::Test {
     EditorFixture fx;
     CFrame& frame = *fx.frame();

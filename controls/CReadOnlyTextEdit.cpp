@@ -1,0 +1,3 @@
+#include "CReadOnlyTextEdit.h"
+
+void CReadOnlyTextEdit::mouse(CDrawContext*, CPoint&) {}
