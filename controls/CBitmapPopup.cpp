@@ -46,7 +46,9 @@ void CBitmapPopup::placeAndCapture()
         placed.offset(-placed.width() - kSideGap, 0);
     else
         placed.offset(kSideGap, 0);
-    setViewSize(placed);
+    // Moved without repainting where it was: that would wipe whatever its
+    // owner drew there for the length of the press (a pressed button).
+    size = placed;
     capture->captureFrom(frame->getDrawContext(), size.topLeft());
 }
 

@@ -141,13 +141,17 @@ inline int countDifferences(const PixelBuffer& a, const PixelBuffer& b, CRect ar
     return differences;
 }
 
-// Whether area of the buffer shows the bitmap's pixels from offset on.
-inline bool showsBitmap(const PixelBuffer& buffer, const CBitmap& bitmap, const CRect& area, const CPoint& offset)
+// Whether area of the buffer shows the bitmap's pixels from offset on,
+// leaving out the pixels inside except.
+inline bool showsBitmap(const PixelBuffer& buffer, const CBitmap& bitmap, const CRect& area, const CPoint& offset,
+                        const CRect& except = CRect())
 {
     const PixelBuffer& picture = bitmap.getPixels();
     for (CCoord y = 0; y < area.height(); ++y)
         for (CCoord x = 0; x < area.width(); ++x) {
             const CPoint at(area.left + x, area.top + y), from(offset.x + x, offset.y + y);
+            if (except.pointInside(at))
+                continue;
             if (!buffer.bounds().pointInside(at) || !picture.bounds().pointInside(from) ||
                 buffer.at(at.x, at.y) != picture.at(from.x, from.y))
                 return false;
