@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -136,6 +138,28 @@ TEST(PresetGrid, RefreshEntryRepaintsEveryNameAtOnceAndKeepsTheSelection)
     fx.editor->idle();
     for (int32_t s = 0; s < CPresetGrid::kSlots; ++s)
         EXPECT_TRUE(s == 7 ? fx.ledLit(s) : fx.ledUnlit(s)) << s;
+}
+
+TEST(PresetGrid, SelectionsFromAnotherThreadLeaveOnlyTheLastOneHighlighted)
+{
+    GridFixture fx;
+    fx.editor->idle();
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int32_t i = 0; i < 5000; ++i) {
+            fx.grid->selectEntry(i * 7 % 16);
+            fx.grid->setEntryName(i % 16, i % 2 ? "Odd" : "Even");
+            std::this_thread::yield();
+        }
+        fx.grid->selectEntry(11);
+        done = true;
+    });
+    while (!done)
+        fx.editor->idle();
+    audio.join();
+    fx.editor->idle();
+    for (int32_t s = 0; s < CPresetGrid::kSlots; ++s)
+        EXPECT_TRUE(s == 11 ? fx.ledLit(s) : fx.ledUnlit(s)) << s;
 }
 
 TEST(PresetGrid, ANameIsCutAtItsTextArea)
