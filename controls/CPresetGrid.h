@@ -25,7 +25,7 @@ public:
     // cut to 255 bytes.
     void setEntryName(int32_t slot, const char* name);
     void selectEntry(int32_t slot);
-    // Repaints every name now (a name was replaced in place).
+    // Repaints every name now, on the GUI thread (a name was replaced in place).
     void refreshEntry(int32_t slot);
 
     bool isDirty() const override;
