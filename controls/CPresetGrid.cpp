@@ -216,3 +216,11 @@ void CPresetGrid::openMenu(CDrawContext* context, const CPoint& where, int32_t s
             editor->presetMenuChosen(slot, menuEntryFor(choice));
     paintMenuButton(context, slot, false);
 }
+
+void CPresetGrid::getEntryName(int32_t slot, char* name) const
+{
+    if (slot >= 0 && slot < kSlots)
+        names[slot].load(name);
+    else
+        *name = 0;
+}

@@ -27,6 +27,9 @@ public:
     void selectEntry(int32_t slot);
     // Repaints every name now, on the GUI thread (a name was replaced in place).
     void refreshEntry(int32_t slot);
+    int32_t getSelected() const { return selected.load(std::memory_order_relaxed); }
+    // Copies the slot's name (AtomicText::kCapacity bytes); "" for a slot outside 0 to 15.
+    void getEntryName(int32_t slot, char* name) const;
 
     bool isDirty() const override;
     void draw(CDrawContext* context) override;

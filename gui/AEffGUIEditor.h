@@ -39,8 +39,8 @@ public:
     CFrame* getFrame() const { return frame; }
     // Gesture start and end to the host, for tags that are parameter indices
     // of the effect; other controls' tags stay here.
-    void beginEdit(int32_t tag);
-    void endEdit(int32_t tag);
+    virtual void beginEdit(int32_t tag);
+    virtual void endEdit(int32_t tag);
 
 protected:
     ERect rect{};

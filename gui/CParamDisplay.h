@@ -17,6 +17,7 @@ public:
     void draw(CDrawContext* context) override;
 
     void setStringConvert(StringConvert convert) { stringConvert = convert; }
+    StringConvert getStringConvert() const { return stringConvert; }
     void setFont(int32_t id) { fontId = id; }
     int32_t getFont() const { return fontId; }
     void setTxtFace(int32_t face) { fontFace = face; }

@@ -1,5 +1,6 @@
 #include "DualFilter.h"
 
+#include "DualFilterEditor.h"
 #include "ParameterMapping.h"
 
 #include <new>
@@ -42,9 +43,22 @@ DualFilter::DualFilter(audioMasterCallback audioMaster)
     canMono();
     setUniqueID(kUniqueId);
     suspend();
+    try {
+        filterEditor = new DualFilterEditor(this); // becomes the kit's editor
+    } catch (const std::bad_alloc&) {
+        setEditor(nullptr);
+        constructionFailed = true;
+    }
 }
 
-DualFilter::~DualFilter() = default;
+DualFilter::~DualFilter()
+{
+    // The editor goes first: while it closes it may still ask the effect.
+    AEffEditor* owned = getEditor();
+    filterEditor = nullptr;
+    setEditor(nullptr);
+    delete owned;
+}
 
 void DualFilter::resume()
 {

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <memory>
 
+class DualFilterEditor;
+
 class DualFilter : public AudioEffectX {
 public:
     explicit DualFilter(audioMasterCallback audioMaster);
@@ -61,8 +63,12 @@ public:
     float noteCutoff(int note) const;
     DualFilterProgram& program(int32_t index) { return programs[index]; }
     const DualFilterEngine& getEngine() const { return *engine; }
-    // The editor's free-envelope gain of a unit (0 or 1), 0 to 1.
-    void setFreeEnvGain(int unit, float gain) { engineSettings.setFreeEnvGain(unit & 1, gain); }
+    const EngineSettings& getEngineSettings() const { return engineSettings; }
+    // Reads the current program's free-envelope curve of a unit (0 or 1) at a
+    // cutoff position into the unit's free-envelope gain. Any thread.
+    void sampleFreeEnv(int unit, float position);
+    // The curve-1 column last sampled, from the drawing's left edge.
+    int32_t getFreeEnvColumn() const { return freeEnvColumn.load(std::memory_order_relaxed); }
 
 private:
     void apply(const ParameterRecord& record, float value);
@@ -71,6 +77,7 @@ private:
     void applyPendingCommands();
     void rebuildEngineFromWorkingValues();
     void applySyncFrom(int unit, float value, bool onAudioThread);
+    void sampleFreeEnvAfter(const ParameterRecord& record, float value);
     DualFilterProgram* currentProgramRecord();
 
     bool constructionFailed = false;
@@ -80,6 +87,9 @@ private:
     std::unique_ptr<DualFilterProgram[]> programs;
     std::unique_ptr<DualFilterProgram> copyBuffer;
     std::atomic<float> linkOffset{0.0f};
+    std::atomic<int32_t> freeEnvColumn{10};
+    // The kit's editor, typed; null only if it could not be made.
+    DualFilterEditor* filterEditor = nullptr;
     WorkingValues values;
     EngineSettings engineSettings;
 

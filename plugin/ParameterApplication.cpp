@@ -1,5 +1,8 @@
 #include "DualFilter.h"
 
+#include "DualFilterEditor.h"
+#include "FreeEnvelopeSampling.h"
+
 #include "ParameterMapping.h"
 #include "ValueStrings.h"
 
@@ -15,11 +18,7 @@ constexpr float kProgramStep = 0.06666667f; // nearest float to 1/15
 
 // Parameters found in the table once, at compile time: setParameter may run on
 // the audio thread.
-constexpr int32_t kLinkedCutoff = parameterFor(UnitSetting::cutoff, 1);
-constexpr std::array<int32_t, kNumUnits> kSpeedOf = {parameterFor(Application::lfoSpeed, 0),
-                                                     parameterFor(Application::lfoSpeed, 1)};
-constexpr std::array<int32_t, kNumUnits> kSyncTypeOf = {parameterFor(Application::syncType, 0),
-                                                        parameterFor(Application::syncType, 1)};
+constexpr int32_t kLinkedCutoff = kCutoffOf[1];
 
 // Cycle lengths of the sync choices in sixteenth notes; index 0 runs free.
 constexpr float kSyncSixteenths[15] = {0.0f, 256.0f, 128.0f, 64.0f, 32.0f, 16.0f, 8.0f, 16.0f / 3.0f,
@@ -57,10 +56,38 @@ void DualFilter::setParameter(int32_t index, float value)
     // every smoothed value and filter it reaches, so it is refused outright.
     if (!std::isfinite(value))
         return;
-    if (const ParameterRecord* record = parameterRecord(index))
+    if (const ParameterRecord* record = parameterRecord(index)) {
         apply(*record, value);
-    if (editor)
-        editor->postUpdate();
+        sampleFreeEnvAfter(*record, value);
+    }
+    if (filterEditor) {
+        filterEditor->setParameter(index, value);
+        filterEditor->postUpdate();
+    }
+}
+
+void DualFilter::sampleFreeEnvAfter(const ParameterRecord& record, float value)
+{
+    // Whether or not the editor is open: the gains are part of the sound.
+    if (record.engine == EngineTarget{UnitSetting::cutoff}) {
+        if (values.get(kFreeEnvOn) != 0.0f)
+            sampleFreeEnv(record.unit, value);
+    } else if (record.engine == EngineTarget{ChainSetting::freeEnvOn}) {
+        for (int unit = 0; unit < kNumUnits; ++unit)
+            sampleFreeEnv(unit, values.get(kCutoffOf[static_cast<size_t>(unit)]));
+    }
+}
+
+void DualFilter::sampleFreeEnv(int unit, float position)
+{
+    const DualFilterProgram* program = currentProgramRecord();
+    if (!program)
+        return;
+    unit &= 1;
+    const FreeEnvSample sample = sampleFreeEnvCurve(*program, unit, position);
+    engineSettings.setFreeEnvGain(unit, sample.gain);
+    if (unit == 0)
+        freeEnvColumn.store(sample.column, std::memory_order_relaxed);
 }
 
 void DualFilter::apply(const ParameterRecord& record, float value)
@@ -147,6 +174,8 @@ void DualFilter::applySyncFrom(int unit, float value, bool onAudioThread)
         else
             send(command);
     }
+    if (filterEditor)
+        filterEditor->showSyncedSpeed(unit, cycle);
     store(kParameters[kSpeedOf[unit & 1]], std::sqrt(std::sqrt(cycle)));
 }
 

@@ -16,8 +16,8 @@
 // The host's display text of the working value.
 enum class HostDisplay : uint8_t { none, number, decibels };
 
-// The editor's value display (its formatter).
-enum class EditorDisplay : uint8_t { none, hertz, percent, lfoTime, bipolar, attackTime, releaseTime };
+// What the editor's value display shows of the value, and with which formatter.
+enum class EditorDisplay : uint8_t { none, hertz, percent, gainPercent, lfoTime, bipolar, attackTime, releaseTime };
 
 // What setParameter does besides storing the value.
 enum class Application : uint8_t {
@@ -93,7 +93,7 @@ inline constexpr ParameterRecord kParameters[] = {
     {kPresetSelect,     "PresetSelect",       nullptr,        H::none,     -1, -1, 0.0f,  kNoUnit, programSelect, {},              E::none,        R::fraction},
     {kFxOn,             "FX On/Off",          nullptr,        H::none,     28, 29, 1.0f,       0,  plain,         U::on,           E::none,        R::toggle},
     {kSyncType,         "Sync Type",          nullptr,        H::none,      5,  7, 0.0f,       0,  syncType,      {},              E::none,        R::fraction},
-    {kGain,             "Gain",               nullptr,        H::none,      6,  9, 0.05f,      0,  plain,         U::gain,         E::percent,     R::fraction},
+    {kGain,             "Gain",               nullptr,        H::none,      6,  9, 0.05f,      0,  plain,         U::gain,         E::gainPercent, R::fraction},
     {kEnvFollowAmt,     "EnvFollowAmt",       nullptr,        H::none,     19, 10, 0.5f,       0,  plain,         U::envAmount,    E::bipolar,     R::fraction},
     {kEnvFollowAtt,     "EnvFollowAtt",       nullptr,        H::none,     20, 11, 0.1f,       0,  attack,        {},              E::attackTime,  R::fraction},
     {kEnvFollowRel,     "EnvFollowRel",       nullptr,        H::none,     21, 12, 0.6f,       0,  release,       {},              E::releaseTime, R::fraction},
@@ -109,7 +109,7 @@ inline constexpr ParameterRecord kParameters[] = {
     {kFilterType2,      "Filter Type2 ",      nullptr,        H::none,     11, 20, 0.0f,       1,  filterType,    {},              E::none,        R::filterType},
     {kFxOn2,            "FX On/Off2",         nullptr,        H::none,     29, 28, 1.0f,       1,  plain,         U::on,           E::none,        R::toggle},
     {kSyncType2,        "Sync Type2",         nullptr,        H::none,     12, 19, 0.0f,       1,  syncType,      {},              E::none,        R::fraction},
-    {kGain2,            "Gain2",              nullptr,        H::none,     13, 21, 0.05f,      1,  plain,         U::gain,         E::percent,     R::fraction},
+    {kGain2,            "Gain2",              nullptr,        H::none,     13, 21, 0.05f,      1,  plain,         U::gain,         E::gainPercent, R::fraction},
     {kEnvFollow2Amt,    "EnvFollow2Amt",      nullptr,        H::none,     22, 22, 0.5f,       1,  plain,         U::envAmount,    E::bipolar,     R::fraction},
     {kEnvFollow2Att,    "EnvFollow2Att",      nullptr,        H::none,     23, 23, 0.1f,       1,  attack,        {},              E::attackTime,  R::fraction},
     {kEnvFollow2Rel,    "EnvFollow2Rel",      nullptr,        H::none,     24, 24, 0.6f,       1,  release,       {},              E::releaseTime, R::fraction},
@@ -170,6 +170,21 @@ constexpr int32_t parameterFor(UnitSetting setting, int unit)
             return record.index;
     return -1;
 }
+
+// Each unit's parameter applied as `application`, or that the engine reads as `setting`.
+constexpr std::array<int32_t, kNumUnits> unitParameters(Application application)
+{
+    return {parameterFor(application, 0), parameterFor(application, 1)};
+}
+constexpr std::array<int32_t, kNumUnits> unitParameters(UnitSetting setting)
+{
+    return {parameterFor(setting, 0), parameterFor(setting, 1)};
+}
+
+inline constexpr std::array<int32_t, kNumUnits> kCutoffOf = unitParameters(UnitSetting::cutoff);
+inline constexpr std::array<int32_t, kNumUnits> kSpeedOf = unitParameters(Application::lfoSpeed);
+inline constexpr std::array<int32_t, kNumUnits> kSyncTypeOf = unitParameters(Application::syncType);
+inline constexpr std::array<int32_t, kNumUnits> kFilterTypeOf = unitParameters(Application::filterType);
 
 // The stored parameters in the order a program load applies them.
 constexpr std::array<int32_t, kNumProgramValues> makeLoadOrder()

@@ -1,5 +1,7 @@
 #include "DualFilter.h"
 
+#include "DualFilterEditor.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -26,6 +28,8 @@ void DualFilter::setProgram(int32_t index)
 {
     if (index < 0 || index >= kNumPrograms)
         return;
+    if (index != getProgram() && filterEditor)
+        filterEditor->selectProgramEntry(index);
     curProgram.store(index, std::memory_order_relaxed);
 
     // Applying kCutoff with Link on rewrites the program's cutoff 2; reading
@@ -48,7 +52,8 @@ void DualFilter::setProgram(int32_t index)
 
 void DualFilter::showProgramInEditor()
 {
-    // The editor's free-envelope drawing and program list come with the editor.
+    if (filterEditor)
+        filterEditor->showProgram(getProgram());
 }
 
 void DualFilter::setProgramName(char* name)
@@ -100,5 +105,7 @@ bool DualFilter::pasteProgramFromBuffer(int32_t index)
         return false;
     if (copyBuffer)
         copyProgram(*copyBuffer, programs[index]);
+    if (filterEditor)
+        filterEditor->showPastedProgram(index);
     return true;
 }

@@ -51,6 +51,17 @@ public:
         curvePoints.push_back({curve, entry, value});
     }
     void sampleFreeEnvAtKnobs() override { ++samplings; }
+    // Every gesture a control starts or ends, whether or not its tag reaches the host.
+    void beginEdit(int32_t tag) override
+    {
+        controlGestures.push_back({audioMasterBeginEdit, tag});
+        AEffGUIEditor::beginEdit(tag);
+    }
+    void endEdit(int32_t tag) override
+    {
+        controlGestures.push_back({audioMasterEndEdit, tag});
+        AEffGUIEditor::endEdit(tag);
+    }
     void presetMenuChosen(int32_t slot, PresetMenuEntry entry) override { menuChoices.push_back({slot, entry}); }
 
     struct CurvePoint {
@@ -64,6 +75,7 @@ public:
     };
 
     std::vector<Report> reports;
+    std::vector<HostCall> controlGestures;
     int popupsAdded = 0;
     int popupsRemoved = 0;
     // The frame buffer and what the window showed just before the last

@@ -121,7 +121,8 @@ TEST(PopupSwitch, LeftPressChoosesTheEntryUnderTheMouseAtRelease)
         EXPECT_EQ(fx.editor->popupsRemoved, 1) << where;
         EXPECT_EQ(fx.frame().getNbViews(), 1) << where;
         const std::vector<HostCall> gestures = {{audioMasterBeginEdit, kPopupTag}, {audioMasterEndEdit, kPopupTag}};
-        EXPECT_EQ(fx.gestures(), gestures) << where;
+        EXPECT_EQ(fx.editor->controlGestures, gestures) << where;
+        EXPECT_TRUE(fx.gestures().empty()) << "tag 4111 names no parameter: hosts never see it";
     }
 }
 

@@ -255,7 +255,8 @@ TEST(PresetGrid, TheSlotMenuTellsTheEditorWhatWasChosen)
         EXPECT_EQ(fx.editor->popupsAdded, 1) << name;
         EXPECT_EQ(fx.editor->popupsRemoved, 1) << name;
         const std::vector<HostCall> gestures = {{audioMasterBeginEdit, kPopupTag}, {audioMasterEndEdit, kPopupTag}};
-        EXPECT_EQ(fx.gestures(), gestures) << name;
+        EXPECT_EQ(fx.editor->controlGestures, gestures) << name;
+        EXPECT_TRUE(fx.gestures().empty()) << "tag 4111 names no parameter: hosts never see it";
 
         EXPECT_GT(countDifferences(fx.editor->lastLoopBuffer, before, c.popup), 1000) << name << ": menu shown";
         EXPECT_TRUE(showsBitmap(fx.editor->bufferWhenPopupRemoved, *fx.menuButton.bitmap, button, {0, 14}, c.popup))

@@ -234,3 +234,37 @@ TEST_F(EffectTest, OverflowingTheCommandQueueRebuildsTheSameEngine)
         EXPECT_EQ(rebuilt.unitState(unit).follower.releaseCoef, reference.unitState(unit).follower.releaseCoef);
     }
 }
+
+TEST_F(EffectTest, FreeEnvelopeSamplesTheCurvesWhetherOrNotTheEditorIsOpen)
+{
+    DualFilterProgram& program = effect->program(effect->getProgram());
+    effect->setParameter(kFreeEnvOn, 1.0f);
+    const struct {
+        int32_t parameter;
+        float cutoff;
+        int32_t column;
+        int point;
+        float gain;
+    } cases[] = {
+        {kCutoff, 1.0f, 103, 25, 0.5f},  {kCutoff, 0.0f, 10, 10, 0.0f},  {kCutoff, 0.5f, 56, 45, 1.0f},
+        {kCutoff2, 1.0f, 103, 40, 1.0f}, {kCutoff2, 0.25f, 33, 4, 0.0f},
+        {kCutoff, 7.0f, 103, 31, 0.7f},  {kCutoff, -3.0f, 10, 16, 0.2f}, // beyond 0 to 1: the nearest end
+    };
+    for (const auto& c : cases) {
+        const int unit = c.parameter == kCutoff ? 0 : 1;
+        storeCurvePoint((unit == 0 ? program.curve1 : program.curve2)[size_t(c.column)], c.point);
+        effect->setParameter(c.parameter, c.cutoff);
+        EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(unit), c.gain) << c.cutoff;
+        if (unit == 0) {
+            EXPECT_EQ(effect->getFreeEnvColumn(), c.column);
+        }
+    }
+
+    // Switching the free envelope on samples both curves at the cutoffs as they are.
+    effect->setParameter(kFreeEnvOn, 0.0f);
+    effect->setParameter(kCutoff, 1.0f);
+    storeCurvePoint(program.curve1[103], 40);
+    EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(0), 0.2f) << "off: cutoff moves sample nothing";
+    effect->setParameter(kFreeEnvOn, 1.0f);
+    EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(0), 1.0f);
+}
