@@ -14,9 +14,11 @@
 #include "CVuMeter.h"
 #include "DualFilter.h"
 #include "FilterType.h"
+#include "PanelPixelsRequest.h"
 #include "ParameterMapping.h"
 #include "ValueDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <thread>
@@ -267,6 +269,18 @@ void DualFilterEditor::idle()
             meters[static_cast<size_t>(meter)]->setValue(engine.meterDisplay(meter));
     }
     AEffGUIEditor::idle();
+}
+
+bool DualFilterEditor::copyPanelPixels(PanelPixels& picture)
+{
+    if (!frame || !picture.pixels)
+        return false;
+    frame->updateWindow();
+    const PixelBuffer& drawn = frame->getFrameBuffer();
+    if (picture.width != drawn.width || picture.height != drawn.height)
+        return false;
+    std::copy(drawn.pixels.begin(), drawn.pixels.end(), picture.pixels);
+    return true;
 }
 
 CView* DualFilterEditor::panelControl(int row) const

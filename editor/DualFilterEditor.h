@@ -19,6 +19,7 @@ class CParamDisplay;
 class CPresetGrid;
 class CVuMeter;
 class DualFilter;
+struct PanelPixels;
 
 class DualFilterEditor : public AEffGUIEditor, public CControlListener, public PanelEditor {
 public:
@@ -59,6 +60,10 @@ public:
     void storeCurvePoint(int32_t curve, int32_t entry, int32_t value) override;
     void sampleFreeEnvAtKnobs() override;
     void presetMenuChosen(int32_t slot, PresetMenuEntry entry) override;
+
+    // Copies the panel as it is drawn now into a record of the panel's size;
+    // false if closed or the size differs.
+    bool copyPanelPixels(PanelPixels& picture);
 
     // The control made from row `row` of the panel layout while open, else null.
     CView* panelControl(int row) const;

@@ -1,6 +1,7 @@
 #include "DualFilter.h"
 
 #include "DualFilterEditor.h"
+#include "PanelPixelsRequest.h"
 #include "ParameterMapping.h"
 
 #include <new>
@@ -111,4 +112,11 @@ void DualFilter::processBlock(float** inputs, float** outputs, int32_t sampleFra
     applyPendingCommands();
     checkTempo();
     engine->processBlock(inputs, outputs, sampleFrames, replacing);
+}
+
+intptr_t DualFilter::vendorSpecific(int32_t index, intptr_t, void* ptr, float)
+{
+    if (index == kPanelPixelsRequest && ptr && filterEditor)
+        return filterEditor->copyPanelPixels(*static_cast<PanelPixels*>(ptr)) ? 1 : 0;
+    return 0;
 }

@@ -51,6 +51,7 @@ public:
 
     int32_t processEvents(VstEvents* events) override;
     int32_t canDo(char* text) override;
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // Tempo sync of one unit (0 or 1) from a sync-type value.
     void applySync(int unit, float value);

@@ -31,6 +31,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
             return handled ? 1 : 0;
         }
         return 0;
+    case effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     case effSetEditKnobMode:
         return editor ? (editor->setKnobMode(static_cast<int32_t>(value)) ? 1 : 0) : 0;
     default:

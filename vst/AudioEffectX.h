@@ -24,6 +24,8 @@ public:
     }
     virtual VstPlugCategory getPlugCategory() { return kPlugCategUnknown; }
     virtual int32_t getVstVersion() { return 2200; }
+    // A plug-in's own requests beyond the standard; 0 for any it does not know.
+    virtual intptr_t vendorSpecific(int32_t, intptr_t, void*, float) { return 0; }
 
     // Asks the host for MIDI events.
     bool wantEvents(int32_t filter = 1);

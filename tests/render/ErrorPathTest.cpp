@@ -106,7 +106,7 @@ const ErrorCase kErrorCases[] = {
     {"OutputIsTheMidiFile", {"-m", "notes.mid", "--format", "wav", "in.wav", "notes.mid"}, 5,
      "refusing to overwrite notes.mid"},
     {"PlotOverTheInput", {"--plot", "in.wav", "in.wav", "out.wav"}, 5, "refusing to overwrite in.wav"},
-    {"PlotOverTheOutput", {"--plot", "./out.wav", "in.wav", "out.wav"}, 2, "--plot ./out.wav: that is where the audio goes"},
+    {"PlotOverTheOutput", {"--plot", "./out.wav", "in.wav", "out.wav"}, 2, "--plot ./out.wav: another output goes there"},
     {"DemoIntoMissingDirectory", {"-o", "nowhere/demo.wav"}, 5, "cannot write nowhere/demo-dry.wav"},
     // Plug-in
     {"MissingPlugin", {"--plugin", "none.so", "in.wav", "out.wav"}, 6, "no plug-in at none.so"},

@@ -4,6 +4,7 @@
 #include "DemoSynth.h"
 #include "EffectSetup.h"
 #include "EffectStream.h"
+#include "PanelTap.h"
 #include "SpectrogramPlot.h"
 #include "SpectrogramTap.h"
 #include "StreamToFile.h"
@@ -42,6 +43,10 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     std::unique_ptr<SafeOutput> plotOutput;
     if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {dryPath, wetPath}, failure)))
         return failure;
+    std::unique_ptr<SafeOutput> panelOutput;
+    if (options.panel &&
+        !(panelOutput = beginPanelPicture(*options.panel, inputs, {dryPath, wetPath}, options.plot, failure)))
+        return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
         return failure;
@@ -71,12 +76,21 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     TailStream wetInput(wetSource, tailFrames);
     const EventTimeline timeline = midi ? EventTimeline(*midi, kEffectSampleRate, options.tempo) : EventTimeline();
     EffectStream effectOutput(*effect, wetInput, options.blockSize, timeline);
-    SpectrogramTap wet(effectOutput, wetSpectrogram.get());
+    std::unique_ptr<PanelCapture> panel;
+    if (options.panel)
+        panel = std::make_unique<PanelCapture>(*effect);
+    PanelTap panelTap(effectOutput, panel.get());
+    SpectrogramTap wet(panelTap, wetSpectrogram.get());
     if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate}, inputs, console))
         return writeFailure;
     console.note("wrote " + wetPath.string() + " (the demo through " +
                  (program.demo ? std::string("the demo program") : "program " + std::to_string(program.index)) +
                  ")");
+    if (panelOutput) {
+        if (auto panelFailure = writePanelPicture(*panelOutput, *options.panel, panelTap.picture()))
+            return panelFailure;
+        console.note("wrote " + options.panel->string() + " (the editor's panel)");
+    }
     if (plotOutput) {
         if (auto plotFailure = writeSpectrogramPlot(*plotOutput, *options.plot, {*drySpectrogram, "dry: " + dryPath.string()},
                                                     {*wetSpectrogram, "wet: " + wetPath.string()}))

@@ -3,6 +3,7 @@
 #include "AudioFileReader.h"
 #include "EffectSetup.h"
 #include "EffectStream.h"
+#include "PanelTap.h"
 #include "RenderReport.h"
 #include "ResamplingStream.h"
 #include "SafeOutput.h"
@@ -73,6 +74,9 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     std::unique_ptr<SafeOutput> plotOutput;
     if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {output}, failure)))
         return failure;
+    std::unique_ptr<SafeOutput> panelOutput;
+    if (options.panel && !(panelOutput = beginPanelPicture(*options.panel, inputs, {output}, options.plot, failure)))
+        return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
         return failure;
@@ -101,9 +105,13 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, options.tempo)
                                         : EventTimeline();
     EffectStream wet(*effect, *effectInput, options.blockSize, timeline);
-    StereoStream* result = &wet;
+    std::unique_ptr<PanelCapture> panel;
+    if (options.panel)
+        panel = std::make_unique<PanelCapture>(*effect);
+    PanelTap panelTap(wet, panel.get());
+    StereoStream* result = &panelTap;
     if (convert) {
-        toFileRate = ResamplingStream::create(wet, kEffectSampleRate, fileRate, source.length(), failure);
+        toFileRate = ResamplingStream::create(panelTap, kEffectSampleRate, fileRate, source.length(), failure);
         if (!toFileRate)
             return failure;
         result = toFileRate.get();
@@ -128,6 +136,11 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     if (auto writeFailure =
             writeStreamToFile(wetOutput, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
         return writeFailure;
+    if (panelOutput) {
+        if (auto panelFailure = writePanelPicture(*panelOutput, *options.panel, panelTap.picture()))
+            return panelFailure;
+        console.note("wrote " + options.panel->string() + " (the editor's panel)");
+    }
     if (plotOutput) {
         if (auto plotFailure = writeSpectrogramPlot(*plotOutput, *options.plot, {*drySpectrogram, "dry: " + inputName},
                                                     {*wetSpectrogram, "wet: " + output.string()}))

@@ -79,6 +79,9 @@ Options:
       --plot FILE.png     also draw the dry and the wet spectrograms, one above
                           the other (time across, frequency up on a log
                           scale), as a PNG picture of what the filter did
+      --panel FILE.png    also a picture of the editor's panel with the
+                          settings of the render, its meters at the render's
+                          loudest moment
       --plugin PATH       another VST 2 plug-in binary to run (default: the
                           DualFilter binary beside this program)
   -l, --list              list the plug-in's parameters (index, name, range,
@@ -200,6 +203,8 @@ private:
             return path(name, text, options.plugin);
         if (name == "--plot")
             return path(name, text, options.plot);
+        if (name == "--panel")
+            return path(name, text, options.panel);
         if (name == "-m" || name == "--midi")
             return path(name, text, options.midiFile);
         if (name == "-p" || name == "--program")

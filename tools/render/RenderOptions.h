@@ -27,7 +27,8 @@ struct RenderOptions {
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> plugin;
     std::optional<std::filesystem::path> midiFile;
-    std::optional<std::filesystem::path> plot; // PNG of the dry and wet spectrograms
+    std::optional<std::filesystem::path> plot;  // PNG of the dry and wet spectrograms
+    std::optional<std::filesystem::path> panel; // PNG of the editor's panel during the render
     std::optional<ProgramChoice> program;
     std::vector<ParameterSetting> settings; // in the order given
     std::optional<double> tempo;

@@ -141,19 +141,26 @@ PixelBuffer drawSpectrograms(const PlotPanel& dry, const PlotPanel& wet)
     return context.getPicture();
 }
 
+std::unique_ptr<SafeOutput> beginPicture(const char* option, const std::filesystem::path& path,
+                                         const std::vector<std::filesystem::path>& inputs,
+                                         const std::vector<std::filesystem::path>& otherOutputs, Failure& failure)
+{
+    std::error_code ignored;
+    const auto picture = std::filesystem::absolute(followLinks(path), ignored).lexically_normal();
+    for (const auto& other : otherOutputs)
+        if (picture == std::filesystem::absolute(followLinks(other), ignored).lexically_normal()) {
+            failure = {ExitCode::usage, std::string(option) + " " + path.string() +
+                                            ": another output goes there; name the picture FILE.png"};
+            return nullptr;
+        }
+    return SafeOutput::begin(path, inputs, failure);
+}
+
 std::unique_ptr<SafeOutput> beginPlot(const std::filesystem::path& path,
                                       const std::vector<std::filesystem::path>& inputs,
                                       const std::vector<std::filesystem::path>& audioOutputs, Failure& failure)
 {
-    std::error_code ignored;
-    const auto plot = std::filesystem::absolute(followLinks(path), ignored).lexically_normal();
-    for (const auto& audio : audioOutputs)
-        if (plot == std::filesystem::absolute(followLinks(audio), ignored).lexically_normal()) {
-            failure = {ExitCode::usage, "--plot " + path.string() + ": that is where the audio goes; name the picture "
-                                                                    "FILE.png"};
-            return nullptr;
-        }
-    return SafeOutput::begin(path, inputs, failure);
+    return beginPicture("--plot", path, inputs, audioOutputs, failure);
 }
 
 std::optional<Failure> writeSpectrogramPlot(SafeOutput& output, const std::filesystem::path& path,

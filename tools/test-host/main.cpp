@@ -1,7 +1,9 @@
 // dualfilter-host: loads a VST 2 plug-in binary as a host does and runs a
 // script of commands against it, printing what the host sees.
 #include "HostedEffect.h"
+#include "PanelCapture.h"
 #include "ParameterLookup.h"
+#include "PngWriter.h"
 #include "TestSignal.h"
 
 #include <cinttypes>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ const char* kUsage =
     "  process FRAMES [BLOCK]  run FRAMES of the built-in test signal (default blocks of 512)\n"
     "  digest                FNV-1a digest of every output sample so far\n"
     "  dump                  the output samples of the last process command\n"
+    "  panel FILE.png        a picture of the editor's panel as it stands (the editor\n"
+    "                        opens without a window and stays open from then on)\n"
     "PARAM is an index, passed on as it is (also one the plug-in does not have), or a\n"
     "parameter name, without regard to case or surrounding blanks ('cutoff', 'FX On/Off').\n"
     "example: dualfilter-host ./DualFilter.so info set cutoff 0.3 set 33 5 resume process 44100 digest\n";
@@ -221,6 +226,11 @@ private:
             std::printf("digest: %016" PRIx64 " after %" PRIu64 " frames\n", digest.value(), framesDone);
             return true;
         }
+        if (command == "panel") {
+            if (!need(1, command))
+                return false;
+            return writePanel(words[position++]);
+        }
         if (command == "dump") {
             for (size_t i = 0; i < lastLeft.size(); ++i)
                 std::printf("%.9g %.9g\n", static_cast<double>(lastLeft[i]), static_cast<double>(lastRight[i]));
@@ -228,6 +238,27 @@ private:
         }
         std::fprintf(stderr, "dualfilter-host: unknown command '%s'\n%s", command.c_str(), kUsage);
         return false;
+    }
+
+    bool writePanel(const std::string& path)
+    {
+        if (!panel)
+            panel = std::make_unique<PanelCapture>(host);
+        panel->idle();
+        PanelPicture picture;
+        if (!panel->take(picture)) {
+            std::fprintf(stderr, "dualfilter-host: the plug-in shows no panel\n");
+            return false;
+        }
+        PixelBuffer pixels(picture.width, picture.height);
+        pixels.pixels = std::move(picture.pixels);
+        if (!writePng(path.c_str(), pixels)) {
+            std::fprintf(stderr, "dualfilter-host: cannot write %s\n", path.c_str());
+            return false;
+        }
+        std::printf("panel: %s (%dx%d)\n", path.c_str(), static_cast<int>(pixels.width),
+                    static_cast<int>(pixels.height));
+        return true;
     }
 
     void processFrames(int64_t frames, int32_t block)
@@ -251,6 +282,7 @@ private:
     }
 
     HostedEffect& host;
+    std::unique_ptr<PanelCapture> panel; // the editor, open from the first panel command on
     std::optional<ParameterLookup> lookup; // the names, asked for when a script first uses one
     std::vector<std::string> words;
     size_t position = 0;
