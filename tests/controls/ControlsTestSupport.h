@@ -92,28 +92,8 @@ public:
 };
 
 // The stand-in editor opened on a headless frame, and the recorded host calls.
-struct PanelFixture {
-    std::vector<HostCall> calls;
-    TestEffect* effect;
-    StandInEditor* editor;
-
-    PanelFixture()
-    {
-        RecordingHost::calls = &calls;
-        effect = new TestEffect;
-        editor = new StandInEditor(effect);
-        editor->open(nullptr);
-    }
-    ~PanelFixture()
-    {
-        delete effect; // deletes the editor and its frame
-        RecordingHost::calls = nullptr;
-    }
-    PanelFixture(const PanelFixture&) = delete;
-    PanelFixture& operator=(const PanelFixture&) = delete;
-
+struct PanelFixture : EditorFixtureFor<StandInEditor> {
     CFrame& frame() const { return *editor->getFrame(); }
-    HeadlessWindow& mouse() const { return *static_cast<HeadlessWindow*>(frame().getPlatformWindow()); }
     CColor pixel(CCoord x, CCoord y) const { return frame().getDrawContext()->getPoint({x, y}); }
     // Paints the panel picture (bitmap 128) behind the views.
     void usePanelBackground() const
@@ -128,14 +108,6 @@ struct PanelFixture {
     {
         frame().addView(view);
         return view;
-    }
-    std::vector<HostCall> gestures() const
-    {
-        std::vector<HostCall> g;
-        for (const HostCall& c : calls)
-            if (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit)
-                g.push_back(c);
-        return g;
     }
 };
 

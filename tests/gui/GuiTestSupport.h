@@ -80,23 +80,27 @@ public:
 };
 
 // An effect, its editor opened on a headless frame, and the recorded host calls.
-struct EditorFixture {
+template <class Editor>
+struct EditorFixtureFor {
     std::vector<HostCall> calls;
     TestEffect* effect;
-    TestEditor* editor;
+    Editor* editor;
 
-    EditorFixture()
+    EditorFixtureFor()
     {
         RecordingHost::calls = &calls;
         effect = new TestEffect;
-        editor = new TestEditor(effect);
+        editor = new Editor(effect);
         editor->open(nullptr);
     }
-    ~EditorFixture()
+    ~EditorFixtureFor()
     {
         delete effect; // deletes the editor and its frame
         RecordingHost::calls = nullptr;
     }
+    EditorFixtureFor(const EditorFixtureFor&) = delete;
+    EditorFixtureFor& operator=(const EditorFixtureFor&) = delete;
+
     CFrame* frame() const { return editor->getFrame(); }
     HeadlessWindow& mouse() const { return *static_cast<HeadlessWindow*>(frame()->getPlatformWindow()); }
     std::vector<HostCall> gestures() const
@@ -108,3 +112,5 @@ struct EditorFixture {
         return g;
     }
 };
+
+using EditorFixture = EditorFixtureFor<TestEditor>;
