@@ -95,6 +95,8 @@ protected:
     }
     void TearDown() override
     {
+        if (held) // a failed gesture must not leave the button down for the next test
+            XTestFakeButtonEvent(display, 1, False, 0);
         plugin.reset(); // closes the effect, and its editor with it if still open
         if (parent)
             XDestroyWindow(display, parent);
