@@ -117,7 +117,9 @@ void BM_EditorIdleMetersMoving(benchmark::State& state)
     }
     dispatch(*effect, effEditClose);
     std::sort(seconds.begin(), seconds.end());
-    const auto at = [&](double quantile) { return seconds[static_cast<size_t>(quantile * double(seconds.size() - 1))]; };
+    const auto at = [&](double quantile) {
+        return seconds[static_cast<size_t>(quantile * double(seconds.size() - 1))];
+    };
     state.counters["median_us"] = at(0.5) * 1e6;
     state.counters["p99_us"] = at(0.99) * 1e6;
     state.counters["meters_moved"] = double(metersMoved) / double(seconds.size());
