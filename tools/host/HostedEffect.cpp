@@ -118,6 +118,15 @@ intptr_t HostedEffect::answer(int32_t opcode, int32_t index, intptr_t, float opt
         return hostVersion;
     case audioMasterAutomate:
         automationEvents.push_back({index, opt});
+        editRequests.push_back({opcode, index, opt});
+        return 0;
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+        editRequests.push_back({opcode, index, 0.0f});
+        return 0;
+    case audioMasterIdle:
+        if (idleHandler)
+            idleHandler();
         return 0;
     case audioMasterWantMidi:
         ++wantMidiCount;

@@ -7,6 +7,7 @@
 #include "PluginLibrary.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@
 struct AutomationEvent {
     int32_t index;
     float value;
+};
+
+// audioMasterAutomate, audioMasterBeginEdit or audioMasterEndEdit; a value
+// only with the first.
+struct EditRequest {
+    int32_t opcode;
+    int32_t index;
+    float value;
+    bool operator==(const EditRequest&) const = default;
 };
 
 class HostedEffect {
@@ -49,7 +59,16 @@ public:
     void setTempo(double bpm) { tempo = bpm; }
 
     const std::vector<AutomationEvent>& automation() const { return automationEvents; }
-    void clearAutomation() { automationEvents.clear(); }
+    // The automation with the edit gestures around it, in the order they came.
+    const std::vector<EditRequest>& edits() const { return editRequests; }
+    void clearAutomation()
+    {
+        automationEvents.clear();
+        editRequests.clear();
+    }
+    // Runs when the effect gives the host time (audioMasterIdle), which an
+    // editor does from inside its mouse tracking loops.
+    void setIdleHandler(std::function<void()> handler) { idleHandler = std::move(handler); }
     int wantMidiRequests() const { return wantMidiCount; }
     int timeQueries() const { return timeQueryCount; }
 
@@ -66,6 +85,8 @@ private:
     double tempo = 120.0;
     VstTimeInfo timeInfo{};
     std::vector<AutomationEvent> automationEvents;
+    std::vector<EditRequest> editRequests;
+    std::function<void()> idleHandler;
     int wantMidiCount = 0;
     int timeQueryCount = 0;
 };
