@@ -7,6 +7,7 @@
 #include "BitmapResources.h"
 #include "CBitmap.h"
 #include "CFrame.h"
+#include "HostWindow.h"
 #include "MouseButtons.h"
 #include "platform/win32/ModuleHandle.h"
 
@@ -67,34 +68,6 @@ public:
     CPoint liveLocation;
 };
 
-void pumpMessages()
-{
-    MSG message;
-    for (int round = 0; round < 20; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
-
-HWND makeHostWindow()
-{
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW hostClass{};
-        hostClass.lpfnWndProc = DefWindowProcW;
-        hostClass.hInstance = GetModuleHandleW(nullptr);
-        hostClass.lpszClassName = L"HostWindow";
-        registered = RegisterClassW(&hostClass) != 0;
-    }
-    HWND host = CreateWindowExW(0, L"HostWindow", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 400,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    pumpMessages();
-    return host;
-}
-
 bool editorClassExists()
 {
     WNDCLASSEXW info{};
@@ -120,36 +93,9 @@ void checkResources(const std::filesystem::path& directory)
     check(findBitmapResource(127).empty() && findBitmapResource(155).empty(), "ids outside 128 to 154 are empty");
 }
 
-// What the window system shows of the editor window, as 0x00RRGGBB.
-std::vector<uint32_t> capture(HWND window, int32_t width, int32_t height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(memory, dib);
-    HDC screen = GetDC(window);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    ReleaseDC(window, screen);
-    GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + width * height);
-    for (uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    return pixels;
-}
-
 void checkWindow()
 {
-    HWND host = makeHostWindow();
+    HWND host = makeHostWindow(700, 400);
     check(host != nullptr, "the host window opens (a display is needed)");
     if (!host)
         return;
@@ -168,13 +114,13 @@ void checkWindow()
 
     const PixelBuffer& buffer = frame->getFrameBuffer();
     check(probe->background->getWidth() == 610, "bitmap 128 loads from the resources");
-    check(capture(editor, 610, 260) == buffer.pixels, "the window shows the frame buffer exactly");
+    check(captureWindow(editor, 610, 260).pixels == buffer.pixels, "the window shows the frame buffer exactly");
 
     // Hidden and shown again, the window repaints itself from what was presented.
     ShowWindow(editor, SW_HIDE);
     ShowWindow(editor, SW_SHOW);
     pumpMessages();
-    check(capture(editor, 610, 260) == buffer.pixels, "the window repaints after being hidden");
+    check(captureWindow(editor, 610, 260).pixels == buffer.pixels, "the window repaints after being hidden");
 
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(123, 45));
     pumpMessages();
@@ -191,7 +137,7 @@ void checkWindow()
     check(!editorClassExists(), "closing the last editor unregisters the window class");
 
     // Two editors at once share the class; a host may destroy its window before closing the editor.
-    HWND secondHost = makeHostWindow();
+    HWND secondHost = makeHostWindow(700, 400);
     auto first = std::make_unique<CFrame>(size, host, nullptr);
     auto second = std::make_unique<CFrame>(size, secondHost, nullptr);
     first->idle();
