@@ -7,6 +7,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+if ! command -v clang++ >/dev/null || [ ! -e "$(clang++ -print-file-name=libclang_rt.fuzzer-$(uname -m).a)" ]; then
+  echo "$0: needs clang with libFuzzer: apt-get install clang libclang-rt-14-dev" >&2
+  exit 1
+fi
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDUALFILTER_FUZZ=ON -DDUALFILTER_SANITIZE=address,undefined \
   -DDUALFILTER_BUILD_TESTS=OFF -DDUALFILTER_BUILD_BENCH=OFF -DDUALFILTER_BUILD_RENDER=OFF

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -101,9 +102,10 @@ TEST(PresetFile, WritersRoundTripThroughTheReader)
 TEST(PresetFile, WritersLayOutTheStandardFields)
 {
     const auto chunk = countingBytes(5);
+    const auto programBody = PresetFileBuilder{}.i32(1).name("Chunky").i32(5).raw(chunk).bytes;
+    const std::size_t fxVersionOffset = 20;
     EXPECT_EQ(writeProgramChunkFile("Chunky", chunk, kTestId, 3),
-              withInt32(presetRecord(magic("FPCh"), 1, PresetFileBuilder{}.i32(1).name("Chunky").i32(5).raw(chunk).bytes),
-                        20, 3));
+              withInt32(presetRecord(magic("FPCh"), 1, programBody), fxVersionOffset, 3));
     EXPECT_EQ(writeBankChunkFile(2, 16, chunk, kTestId, 1),
               presetRecord(magic("FBCh"), 2, PresetFileBuilder{}.i32(16).i32(2).zeros(124).i32(5).raw(chunk).bytes));
     const std::uint8_t start[] = {'C', 'c', 'n', 'K', 0, 0, 0, 57, 'F', 'P', 'C', 'h', 0, 0, 0, 1, 'V', 'r', 'e', 'l'};
