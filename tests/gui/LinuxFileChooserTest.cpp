@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,6 +202,20 @@ TEST_F(LinuxFileChooserTest, TheToolInheritsNoDescriptorOfTheHost)
     close(inheritable);
     EXPECT_EQ(result.path, "/chosen");
     EXPECT_EQ(result.message, "");
+}
+
+TEST_F(LinuxFileChooserTest, AHostThatIgnoresChildExitsStillGetsTheAnswer)
+{
+    // The child's status is then lost; the answer and a cancel still tell apart.
+    auto previous = std::signal(SIGCHLD, SIG_IGN);
+    installTool("zenity", "/chosen\n", 0);
+    std::optional<std::string> chosen = chooser.chooseFileToOpen({"Load", kFilters, ""}).path;
+    installTool("zenity", "", 1);
+    FileChooserResult cancelled = chooser.chooseFileToOpen({"Load", kFilters, ""});
+    std::signal(SIGCHLD, previous);
+    EXPECT_EQ(chosen, "/chosen");
+    EXPECT_EQ(cancelled.path, std::nullopt);
+    EXPECT_EQ(cancelled.message, "");
 }
 
 } // namespace
