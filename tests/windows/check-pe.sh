@@ -18,7 +18,7 @@ fi
 imports=$(echo "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p')
 for import in $imports; do
   case $(echo "$import" | tr '[:upper:]' '[:lower:]') in
-    kernel32.dll | user32.dll | gdi32.dll | msimg32.dll | msvcrt.dll) ;;
+    kernel32.dll | user32.dll | gdi32.dll | comdlg32.dll | msimg32.dll | msvcrt.dll) ;;
     *) echo "$dll imports $import, which is no system DLL"; status=1 ;;
   esac
 done

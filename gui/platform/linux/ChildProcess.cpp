@@ -1,0 +1,127 @@
+#include "ChildProcess.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+std::optional<std::string> findProgram(std::string_view name, std::string_view searchPath)
+{
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        std::size_t end = searchPath.find(':', start);
+        if (end == std::string_view::npos)
+            end = searchPath.size();
+        std::string_view directory = searchPath.substr(start, end - start);
+        if (!directory.empty()) {
+            std::string candidate = std::string(directory) + '/' + std::string(name);
+            struct stat info;
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+class SpawnSettings {
+public:
+    explicit SpawnSettings(int outputPipe)
+    {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, outputPipe, STDOUT_FILENO);
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+        // A host's blocked or ignored signals are no business of the child's.
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnSettings()
+    {
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+void readAll(int descriptor, std::size_t limit, ChildProcessRun& run)
+{
+    char buffer[4096];
+    for (;;) {
+        ssize_t count = read(descriptor, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        // Keep draining past the limit so the child never blocks on a full pipe.
+        std::size_t room = limit - run.output.size();
+        if (static_cast<std::size_t>(count) > room)
+            run.outputOverflowed = true;
+        run.output.append(buffer, std::min(static_cast<std::size_t>(count), room));
+    }
+}
+
+void awaitEnd(pid_t child, ChildProcessRun& run)
+{
+    int status = 0;
+    pid_t waited;
+    do
+        waited = waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited != child)
+        run.end = ChildProcessRun::End::unknown;
+    else if (WIFEXITED(status)) {
+        run.end = ChildProcessRun::End::exited;
+        run.exitStatus = WEXITSTATUS(status);
+    } else
+        run.end = ChildProcessRun::End::signalled;
+}
+
+} // namespace
+
+ChildProcessRun runCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
+                                   std::size_t outputLimit)
+{
+    ChildProcessRun run;
+    int pipeEnds[2];
+    // Close-on-exec, so children other threads start meanwhile do not keep the pipe open.
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return run;
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    int spawnError;
+    {
+        SpawnSettings settings(pipeEnds[1]);
+        spawnError = posix_spawn(&child, program.c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
+    }
+    close(pipeEnds[1]);
+    if (spawnError == 0) {
+        readAll(pipeEnds[0], outputLimit, run);
+        awaitEnd(child, run);
+    }
+    close(pipeEnds[0]);
+    return run;
+}
