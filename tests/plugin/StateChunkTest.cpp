@@ -238,6 +238,10 @@ TEST(StateChunk, MalformedChunksAreRefusedWholeAndChangeNothing)
     EXPECT_EQ(record->dispatcher(record, effSetChunk, 0, -1, good.data(), 0.0f), 0);
     EXPECT_EQ(record->dispatcher(record, effSetChunk, 0, 0, good.data(), 0.0f), 0);
     EXPECT_EQ(target->setChunk(good.data(), INT32_MAX, false), 0);
+    if constexpr (sizeof(intptr_t) == 8) { // a size whose low 32 bits look right
+        const auto claimed = static_cast<intptr_t>(INT64_C(-4294967296)) + static_cast<intptr_t>(good.size());
+        EXPECT_EQ(record->dispatcher(record, effSetChunk, 0, claimed, good.data(), 0.0f), 0);
+    }
     EXPECT_EQ(record->dispatcher(record, effGetChunk, 0, 0, nullptr, 0.0f), 0);
     EXPECT_EQ(getChunk(*target, bank), before);
 }
