@@ -113,6 +113,12 @@ void CPresetGrid::selectEntry(int32_t slot)
     contentChanged.store(true);
 }
 
+void CPresetGrid::repaintAllEntries()
+{
+    fullRepaint.store(true);
+    contentChanged.store(true);
+}
+
 void CPresetGrid::refreshEntry(int32_t slot)
 {
     if (!isSlot(slot) || !frame)

@@ -20,11 +20,13 @@ public:
                 CBitmap* menuPicture);
     ~CPresetGrid() override;
 
-    // These two may run on the audio thread: they only store and mark the
+    // These may run on the audio thread: they only store and mark the
     // grid for the next redraw. Slots outside 0 to 15 are ignored; names are
     // cut to 255 bytes.
     void setEntryName(int32_t slot, const char* name);
     void selectEntry(int32_t slot);
+    // Marks every slot for the next redraw, not only the selection's; any thread.
+    void repaintAllEntries();
     // Repaints every name now, on the GUI thread (a name was replaced in place).
     void refreshEntry(int32_t slot);
     int32_t getSelected() const { return selected.load(std::memory_order_relaxed); }

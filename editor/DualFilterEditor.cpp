@@ -432,6 +432,16 @@ void DualFilterEditor::showPastedProgram(int32_t program)
     presetGrid->refreshEntry(program);
 }
 
+void DualFilterEditor::showProgramNames()
+{
+    const ControlUse use(*this);
+    if (!use)
+        return;
+    for (int32_t program = 0; program < kNumPrograms; ++program)
+        presetGrid->setEntryName(program, dualFilter.program(program).name);
+    presetGrid->repaintAllEntries();
+}
+
 void DualFilterEditor::showSyncedSpeed(int unit, float cycle)
 {
     const ControlUse use(*this);

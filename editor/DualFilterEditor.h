@@ -50,6 +50,8 @@ public:
     void showSyncedSpeed(int unit, float cycle);
     // After a paste into the slot: its name, and the program list drawn at once.
     void showPastedProgram(int32_t program);
+    // Every program's name, after the whole bank was replaced; any thread.
+    void showProgramNames();
 
     // PanelEditor
     void addPopupView(CView* view) override;

@@ -35,13 +35,14 @@ DualFilter::DualFilter(audioMasterCallback audioMaster)
         return;
     }
     send({EngineCommand::Kind::setSampleRate, 0, 0, getSampleRate()});
-    setProgram(0);
+    applyProgram(0); // the host does not know the effect yet: no display update
 
     setNumInputs(2);
     setNumOutputs(2);
     hasVu();
     canProcessReplacing();
     canMono();
+    programsAreChunks();
     setUniqueID(kUniqueId);
     suspend();
     try {

@@ -10,11 +10,13 @@
 #include "EngineSettings.h"
 #include "ParameterIndex.h"
 #include "ParameterTable.h"
+#include "StateChunk.h"
 #include "WorkingValues.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class DualFilterEditor;
 
@@ -48,6 +50,12 @@ public:
     bool copyProgramToBuffer(int32_t index);
     bool pasteProgramFromBuffer(int32_t index);
     void showProgramInEditor();
+    // isPreset false: the whole bank and the current program index; true:
+    // the current program. GUI thread; the bytes live until the next call.
+    int32_t getChunk(void** data, bool isPreset) override;
+    // Refuses (0) anything but a whole valid chunk, changing nothing; else
+    // stores it and applies the current program as setProgram does (1).
+    int32_t setChunk(void* data, int32_t size, bool isPreset) override;
 
     int32_t processEvents(VstEvents* events) override;
     int32_t canDo(char* text) override;
@@ -80,6 +88,11 @@ private:
     void applySyncFrom(int unit, float value, bool onAudioThread);
     void sampleFreeEnvAfter(const ParameterRecord& record, float value);
     DualFilterProgram* currentProgramRecord();
+    // setProgram's work, on the caller's thread.
+    void applyProgram(int32_t index);
+    // Takes the decoded bank (or one program into the current one) while
+    // program changes wait as deferredProgram, then applies a program.
+    void loadState(const BankState* bank, const DualFilterProgram* program);
 
     bool constructionFailed = false;
     std::array<float, 128> noteFrequencies{};
@@ -98,4 +111,12 @@ private:
     // Set when the queue overflowed: the audio thread then rebuilds the
     // engine's settings from the working values instead of replaying them.
     std::atomic<bool> rebuildNeeded{false};
+
+    std::vector<uint8_t> chunkBytes; // what getChunk last handed out
+    // A chunk load under way; program changes meanwhile go to deferredProgram
+    // (-1: none). programChanges counts setProgram calls inside their check
+    // or their application.
+    std::atomic<bool> stateLoading{false};
+    std::atomic<int32_t> deferredProgram{-1};
+    std::atomic<int32_t> programChanges{0};
 };

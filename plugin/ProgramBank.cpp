@@ -28,6 +28,27 @@ void DualFilter::setProgram(int32_t index)
 {
     if (index < 0 || index >= kNumPrograms)
         return;
+    // A change that comes while a chunk replaces the bank (a MIDI program
+    // change or automation on the audio thread) is left to the loader, which
+    // applies the latest one after the copy: nothing half-copied is read and
+    // nothing waits. Counting ourselves in before looking at the flag lets the
+    // loader wait for a change already under way before it copies.
+    programChanges.fetch_add(1, std::memory_order_seq_cst);
+    if (stateLoading.load(std::memory_order_seq_cst)) {
+        deferredProgram.store(index, std::memory_order_seq_cst);
+        programChanges.fetch_sub(1, std::memory_order_seq_cst);
+        return;
+    }
+    applyProgram(index);
+    programChanges.fetch_sub(1, std::memory_order_seq_cst);
+    // Hosts that show parameters read them again. From whatever thread the
+    // change came: the audio thread already calls the host (time info,
+    // automation from MIDI), and hosts answer this one without blocking.
+    updateDisplay();
+}
+
+void DualFilter::applyProgram(int32_t index)
+{
     if (index != getProgram() && filterEditor)
         filterEditor->selectProgramEntry(index);
     curProgram.store(index, std::memory_order_relaxed);

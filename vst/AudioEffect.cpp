@@ -1,5 +1,7 @@
 #include "AudioEffect.h"
 
+#include <cstdint>
+
 namespace {
 
 AudioEffect* effectOf(AEffect* e)
@@ -172,7 +174,9 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case effGetChunk:
         return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
     case effSetChunk:
-        return ptr ? setChunk(ptr, static_cast<int32_t>(value), index != 0) : 0;
+        // A size the interface's 32 bits cannot hold is no size: cut down, it
+        // could claim bytes the host never gave.
+        return ptr && value > 0 && value <= INT32_MAX ? setChunk(ptr, static_cast<int32_t>(value), index != 0) : 0;
     default:
         return 0;
     }

@@ -59,3 +59,8 @@ bool AudioEffectX::endEdit(int32_t index)
 {
     return callHost(audioMasterEndEdit, index) != 0;
 }
+
+bool AudioEffectX::updateDisplay()
+{
+    return callHost(audioMasterUpdateDisplay) != 0;
+}

@@ -34,4 +34,6 @@ public:
     // Gesture start and end around a run of automation from one control.
     bool beginEdit(int32_t index);
     bool endEdit(int32_t index);
+    // Tells the host that parameter values or names changed all at once.
+    bool updateDisplay();
 };

@@ -102,6 +102,12 @@ TEST(PresetGrid, DrawRepaintsTheSlotsThatChanged)
          },
          allSlots(), 9},
         {"a name replaced", true, [](CPresetGrid& g) { g.setEntryName(3, "Bass"); }, allSlots(), 0},
+        {"another slot selected and every slot marked", true,
+         [](CPresetGrid& g) {
+             g.selectEntry(5);
+             g.repaintAllEntries();
+         },
+         allSlots(), 5},
         {"slots out of range", true,
          [](CPresetGrid& g) {
              for (int32_t slot : {-1, 16, 1000}) {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -323,6 +324,36 @@ TEST(EditorBinding, ProgramChangesMoveTheGridAndTheDrawing)
     char name[AtomicText::kCapacity];
     fx.control<CPresetGrid>(kPresetGridNo)->getEntryName(9, name);
     EXPECT_STREQ(name, "Sweep");
+}
+
+// A host restoring a session while the editor is open: the panel shows the
+// loaded bank's program, drawing and every name, and the host hears once.
+TEST(EditorBinding, ABankChunkShowsInAnOpenEditor)
+{
+    EditorFixture fx;
+    fx.open();
+    DualFilter source(&RecordingEditorHost::callback);
+    for (int32_t p = 0; p < kNumPrograms; ++p)
+        setProgramNameText(source.program(p), ("Saved " + std::to_string(p)).c_str());
+    storeCurvePoint(source.program(7).curve1[40], 21);
+    storeValue(source.program(7), kParameters[kCutoff], 0.625f);
+    source.setProgram(7);
+    void* data = nullptr;
+    const int32_t size = source.getChunk(&data, false);
+    fx.events.clear();
+
+    ASSERT_EQ(fx.effect->setChunk(data, size, false), 1);
+    fx.editor->idle();
+    auto* grid = fx.control<CPresetGrid>(kPresetGridNo);
+    EXPECT_EQ(grid->getSelected(), 7);
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        char name[AtomicText::kCapacity];
+        grid->getEntryName(p, name);
+        EXPECT_EQ(std::string(name), "Saved " + std::to_string(p));
+    }
+    EXPECT_EQ(fx.control<CFreeEnvelopeControl>(kFreeEnvelopeNo)->curveValue(0, 40), 21);
+    EXPECT_EQ(fx.control(kCutoff1Knob)->getValue(), 0.625f);
+    EXPECT_EQ(fx.hostCalls(audioMasterUpdateDisplay).size(), 1u);
 }
 
 TEST(EditorBinding, TempoSyncWritesTheSpeedKnobAndDisplay)

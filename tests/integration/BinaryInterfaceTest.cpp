@@ -21,7 +21,7 @@ TEST_F(PluginTest, RecordDescribesTheEffect)
     EXPECT_EQ(record.numInputs, 2);
     EXPECT_EQ(record.numOutputs, 2);
     EXPECT_EQ(record.initialDelay, 0);
-    const int32_t expectedFlags = effFlagsHasVu | effFlagsCanMono | effFlagsCanReplacing;
+    const int32_t expectedFlags = effFlagsHasVu | effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks;
     EXPECT_EQ(record.flags & ~effFlagsHasEditor, expectedFlags);
     EXPECT_NE(record.processReplacing, nullptr);
     EXPECT_NE(record.process, nullptr);

@@ -23,3 +23,19 @@ trap 'rm -f "$picture"' EXIT
 out=$("$host" "$plugin" program 2 set cutoff 0.4 resume process 4410 panel "$picture")
 case $out in *"panel: $picture (610x260)"*) ;; *) echo "panel: $out"; exit 1;; esac
 if [ "$(head -c 8 "$picture" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then echo "no PNG written"; exit 1; fi
+
+# Chunks through the binary: the state a session saved comes back with the
+# same sound in a new process; a damaged chunk is refused and changes nothing.
+chunks=$(mktemp -d)
+trap 'rm -f "$picture"; rm -rf "$chunks"' EXIT
+"$host" "$plugin" program 3 set cutoff 0.3 set reso 0.7 set 33 9 name Saved \
+  chunk-get bank "$chunks/bank" chunk-get program "$chunks/program" >/dev/null
+want=$("$host" "$plugin" program 3 set cutoff 0.3 set reso 0.7 set 33 9 program 3 resume process 8192 digest)
+for kind in bank program; do
+  got=$("$host" "$plugin" program 3 chunk-set "$kind" "$chunks/$kind" resume process 8192 digest)
+  if [ "$got" != "1
+$want" ]; then echo "chunk-set $kind: got '$got', want '1 $want'"; exit 1; fi
+done
+head -c 100 "$chunks/bank" > "$chunks/cut"
+out=$("$host" "$plugin" chunk-set bank "$chunks/cut" chunk-set program "$chunks/bank" programs | tr '\n' ' ')
+case $out in "0 0  0 \"Init\""*'current: 0 "Init 1"'*) ;; *) echo "refused chunks: $out"; exit 1;; esac

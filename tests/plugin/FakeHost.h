@@ -3,11 +3,13 @@
 
 #include "DualFilter.h"
 
+#include <atomic>
 #include <memory>
 
 struct FakeHost {
     static inline double tempo = 120.0; // 0: no time information
     static inline VstTimeInfo timeInfo{};
+    static inline std::atomic<int> displayUpdates{0};
 
     static intptr_t VSTCALLBACK callback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
     {
@@ -21,6 +23,9 @@ struct FakeHost {
             timeInfo.tempo = tempo;
             timeInfo.flags = kVstTempoValid;
             return reinterpret_cast<intptr_t>(&timeInfo);
+        case audioMasterUpdateDisplay:
+            ++displayUpdates;
+            return 1;
         default:
             return 0;
         }

@@ -35,6 +35,9 @@ const char* kUsage =
     "  process FRAMES [BLOCK]  run FRAMES of the built-in test signal (default blocks of 512)\n"
     "  digest                FNV-1a digest of every output sample so far\n"
     "  dump                  the output samples of the last process command\n"
+    "  chunk-get bank|program FILE  write the effect's chunk (effGetChunk) to FILE\n"
+    "  chunk-set bank|program FILE  hand FILE to the effect as a chunk (effSetChunk),\n"
+    "                        printing its answer (1 taken, 0 refused)\n"
     "  panel FILE.png        a picture of the editor's panel as it stands (the editor\n"
     "                        opens without a window and stays open from then on)\n"
     "PARAM is an index, passed on as it is (also one the plug-in does not have), or a\n"
@@ -226,6 +229,19 @@ private:
             std::printf("digest: %016" PRIx64 " after %" PRIu64 " frames\n", digest.value(), framesDone);
             return true;
         }
+        if (command == "chunk-get" || command == "chunk-set") {
+            if (!need(2, command))
+                return false;
+            const std::string kind = words[position], path = words[position + 1];
+            position += 2;
+            if (kind != "bank" && kind != "program") {
+                std::fprintf(stderr, "dualfilter-host: '%s' takes bank or program, not '%s'\n", command.c_str(),
+                             kind.c_str());
+                return false;
+            }
+            const int32_t index = kind == "program" ? 1 : 0;
+            return command == "chunk-get" ? writeChunk(index, path) : readChunk(index, path);
+        }
         if (command == "panel") {
             if (!need(1, command))
                 return false;
@@ -238,6 +254,43 @@ private:
         }
         std::fprintf(stderr, "dualfilter-host: unknown command '%s'\n%s", command.c_str(), kUsage);
         return false;
+    }
+
+    bool writeChunk(int32_t index, const std::string& path)
+    {
+        void* data = nullptr;
+        const intptr_t size = host.dispatch(effGetChunk, index, 0, &data);
+        if (size <= 0 || !data) {
+            std::fprintf(stderr, "dualfilter-host: the plug-in gave no chunk\n");
+            return false;
+        }
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        bool written = file && std::fwrite(data, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
+        if (file && std::fclose(file) != 0)
+            written = false;
+        if (!written) {
+            std::fprintf(stderr, "dualfilter-host: cannot write %s\n", path.c_str());
+            return false;
+        }
+        std::printf("chunk: %s (%lld bytes)\n", path.c_str(), static_cast<long long>(size));
+        return true;
+    }
+
+    bool readChunk(int32_t index, const std::string& path)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) {
+            std::fprintf(stderr, "dualfilter-host: cannot read %s\n", path.c_str());
+            return false;
+        }
+        std::vector<char> bytes;
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        std::fclose(file);
+        std::printf("%d\n", static_cast<int>(host.dispatch(effSetChunk, index, static_cast<intptr_t>(bytes.size()),
+                                                          bytes.data())));
+        return true;
     }
 
     bool writePanel(const std::string& path)
