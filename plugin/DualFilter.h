@@ -90,8 +90,8 @@ private:
     DualFilterProgram* currentProgramRecord();
     // setProgram's work, on the caller's thread.
     void applyProgram(int32_t index);
-    // Takes the decoded bank (or one program into the current one) while
-    // program changes wait as deferredProgram, then applies a program.
+    // Copies the decoded bank in (or one program into the current one) while
+    // other threads' program changes are deferred, then applies a program.
     void loadState(const BankState* bank, const DualFilterProgram* program);
 
     bool constructionFailed = false;
