@@ -25,5 +25,6 @@ std::variant<PresetApplied, PresetFileRefusal> applyPresetFile(AEffect& effect, 
 
 // The file of one program, the effect left on the program it was on.
 std::variant<std::vector<std::uint8_t>, PresetFileRefusal> presetFileOfProgram(AEffect& effect, std::int32_t slot);
-// The file of the whole bank, with the current program.
+// The file of the whole bank, with the current program. Without chunks each
+// program is selected in turn to read its values, then the current one again.
 std::variant<std::vector<std::uint8_t>, PresetFileRefusal> presetFileOfBank(AEffect& effect);
