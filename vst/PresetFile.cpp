@@ -68,6 +68,14 @@ void appendHeader(std::vector<std::uint8_t>& out, std::size_t fileBytes, std::in
     appendBigEndian(out, version);
 }
 
+// The count, then the reserved bytes, which version 2 opens with the current program.
+void appendBankHead(std::vector<std::uint8_t>& out, std::int32_t numPrograms, std::int32_t currentProgram)
+{
+    appendBigEndian(out, numPrograms);
+    appendBigEndian(out, currentProgram);
+    out.insert(out.end(), kBankReservedBytes - 4, 0);
+}
+
 // A name without a terminator in its 28 bytes is cut to 27 characters, as
 // a writer that forgot the terminator most likely meant it.
 bool readName(BigEndianReader& reader, std::string& name)
@@ -291,11 +299,53 @@ std::vector<std::uint8_t> writeBankChunkFile(std::int32_t currentProgram, std::i
     std::vector<std::uint8_t> out;
     out.reserve(fileBytes);
     appendHeader(out, fileBytes, kBankChunkMagic, 2, id, version);
-    appendBigEndian(out, numPrograms);
-    appendBigEndian(out, currentProgram);
-    out.insert(out.end(), kBankReservedBytes - 4, 0);
+    appendBankHead(out, numPrograms, currentProgram);
     appendBigEndian(out, static_cast<std::int32_t>(chunk.size()));
     out.insert(out.end(), chunk.begin(), chunk.end());
+    return out;
+}
+
+std::vector<std::uint8_t> writeProgramParameterFile(const ProgramParameterPreset& program, std::int32_t id,
+                                                    std::int32_t version)
+{
+    const auto& values = program.values;
+    if (values.size() > static_cast<std::size_t>(kMaxPresetFileParameters) ||
+        !std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); }))
+        return {};
+    const std::size_t fileBytes = kHeaderBytes + 4 + kPresetFileNameBytes + 4 * values.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(fileBytes);
+    appendHeader(out, fileBytes, kProgramParametersMagic, 1, id, version);
+    appendBigEndian(out, static_cast<std::int32_t>(values.size()));
+    appendName(out, program.name);
+    for (float value : values)
+        appendBigEndian(out, value);
+    return out;
+}
+
+std::vector<std::uint8_t> writeBankParameterFile(std::int32_t currentProgram,
+                                                 std::span<const ProgramParameterPreset> programs, std::int32_t id,
+                                                 std::int32_t version)
+{
+    const auto numPrograms = static_cast<std::int32_t>(std::min<std::size_t>(programs.size(), INT32_MAX));
+    if (numPrograms < 1 || numPrograms > kMaxPresetFilePrograms || currentProgram < 0 ||
+        currentProgram >= numPrograms)
+        return {};
+    std::vector<std::uint8_t> records;
+    for (const ProgramParameterPreset& program : programs) {
+        const auto record = writeProgramParameterFile(program, id, version);
+        if (record.empty())
+            return {};
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    const std::size_t fileBytes = kHeaderBytes + 4 + kBankReservedBytes + records.size();
+    if (fileBytes > kMaxPresetFileBytes)
+        return {};
+    std::vector<std::uint8_t> out;
+    out.reserve(fileBytes);
+    appendHeader(out, fileBytes, kBankParametersMagic, 2, id, version);
+    appendBankHead(out, numPrograms, currentProgram);
+    out.insert(out.end(), records.begin(), records.end());
     return out;
 }
 

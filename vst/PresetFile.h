@@ -59,6 +59,17 @@ std::vector<std::uint8_t> writeBankChunkFile(std::int32_t currentProgram, std::i
                                              std::span<const std::uint8_t> chunk, std::int32_t id,
                                              std::int32_t version);
 
+// An 'FxCk' program file, for plug-ins without chunks. Empty if the
+// program holds more than kMaxPresetFileParameters values or one that is not
+// finite. Names longer than 27 bytes are cut.
+std::vector<std::uint8_t> writeProgramParameterFile(const ProgramParameterPreset& program, std::int32_t id,
+                                                    std::int32_t version);
+// A version-2 'FxBk' bank file of such programs. Empty if a program or the
+// counts are ones readPresetFile refuses.
+std::vector<std::uint8_t> writeBankParameterFile(std::int32_t currentProgram,
+                                                 std::span<const ProgramParameterPreset> programs, std::int32_t id,
+                                                 std::int32_t version);
+
 // Any of the four forms, for the plug-in whose unique id is expectedId.
 PresetFileContents readPresetFile(std::span<const std::uint8_t> bytes, std::int32_t expectedId);
 

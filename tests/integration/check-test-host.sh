@@ -39,3 +39,18 @@ done
 head -c 100 "$chunks/bank" > "$chunks/cut"
 out=$("$host" "$plugin" chunk-set bank "$chunks/cut" chunk-set program "$chunks/bank" programs | tr '\n' ' ')
 case $out in "0 0  0 \"Init\""*'current: 0 "Init 1"'*) ;; *) echo "refused chunks: $out"; exit 1;; esac
+
+# Preset files: one line each; what one process saved sounds the same in the
+# next; a refused file prints its reason in one line and fails the script.
+out=$("$host" "$plugin" program 3 set cutoff 0.3 set reso 0.7 set 33 9 name Saved \
+  preset-save program "$chunks/saved.fxp" preset-save bank "$chunks/saved.fxb")
+case $out in "preset: saved the program to $chunks/saved.fxp (1852 bytes)
+preset: saved the bank to $chunks/saved.fxb (28356 bytes)") ;; *) echo "preset-save: $out"; exit 1;; esac
+got=$("$host" "$plugin" preset-load "$chunks/saved.fxp" 3 resume process 8192 digest)
+if [ "$got" != "preset: loaded program \"Saved\" into slot 3 from $chunks/saved.fxp
+$want" ]; then echo "preset-load program: got '$got'"; exit 1; fi
+got=$("$host" "$plugin" preset-load "$chunks/saved.fxb" resume process 8192 digest)
+if [ "$got" != "preset: loaded a bank of 16 programs from $chunks/saved.fxb
+$want" ]; then echo "preset-load bank: got '$got'"; exit 1; fi
+if err=$("$host" "$plugin" preset-load "$chunks/cut" programs 2>&1); then echo "a damaged preset was taken"; exit 1; fi
+if [ "$err" != "dualfilter-host: $chunks/cut: not a VST preset file" ]; then echo "refused preset: '$err'"; exit 1; fi

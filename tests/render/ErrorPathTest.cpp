@@ -36,6 +36,7 @@ protected:
         writeBytes(file("broken.mid"), // cut short inside its track header
                    {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 9});
         writeBytes(file("existing.wav"), {'o', 'l', 'd'});
+        writeBytes(file("cut.fxp"), {'C', 'c', 'n', 'K', 0, 0});
         std::filesystem::create_directory(file("folder"));
         std::filesystem::create_directory(file("folder.wav"));
     }
@@ -98,6 +99,10 @@ const ErrorCase kErrorCases[] = {
     {"MissingMidiFile", {"-m", "none.mid", "in.wav", "out.wav"}, 3, "none.mid: no such file"},
     {"BrokenMidiFile", {"-m", "broken.mid", "in.wav", "out.wav"}, 4, "broken.mid: "},
     {"MidiFileThatIsAudio", {"-m", "in.wav", "in.wav", "out.wav"}, 4, "not a standard MIDI file"},
+    {"MissingPreset", {"--load", "none.fxp", "in.wav", "out.wav"}, 3, "--load none.fxp: cannot open the file"},
+    {"DamagedPreset", {"--load", "cut.fxp", "in.wav", "out.wav"}, 4,
+     "--load cut.fxp: truncated: the file ends inside its header"},
+    {"AudioAsPreset", {"--load", "in.wav", "in.wav", "out.wav"}, 4, "--load in.wav: not a VST preset file"},
     // Outputs
     {"OutputInMissingDirectory", {"in.wav", "nowhere/out.wav"}, 5, "cannot write nowhere/out.wav"},
     {"OutputIsDirectory", {"in.wav", "folder.wav"}, 5, "it is a directory"},
@@ -107,6 +112,12 @@ const ErrorCase kErrorCases[] = {
      "refusing to overwrite notes.mid"},
     {"PlotOverTheInput", {"--plot", "in.wav", "in.wav", "out.wav"}, 5, "refusing to overwrite in.wav"},
     {"PlotOverTheOutput", {"--plot", "./out.wav", "in.wav", "out.wav"}, 2, "--plot ./out.wav: another output goes there"},
+    {"SaveOverTheLoadedPreset", {"--load", "cut.fxp", "--save", "cut.fxp", "in.wav", "out.wav"}, 5,
+     "refusing to overwrite cut.fxp"},
+    {"SaveOverTheOutput", {"--save", "out.wav", "in.wav", "out.wav"}, 2,
+     "--save out.wav: another output goes there; name the preset FILE.fxp or FILE.fxb"},
+    {"SaveOverThePlot", {"--plot", "p.png", "--save", "p.png", "in.wav", "out.wav"}, 2,
+     "--save p.png: another output goes there"},
     {"DemoIntoMissingDirectory", {"-o", "nowhere/demo.wav"}, 5, "cannot write nowhere/demo-dry.wav"},
     // Plug-in
     {"MissingPlugin", {"--plugin", "none.so", "in.wav", "out.wav"}, 6, "no plug-in at none.so"},
@@ -126,7 +137,7 @@ TEST_F(Help, ListsOptionsExamplesAndExitCodes)
     const auto bytes = readBytes(out);
     const std::string text(bytes.begin(), bytes.end());
     for (const char* part : {"usage: dualfilter-render", "--program", "--set", "--tempo", "--midi", "--block",
-                             "--tail", "--no-resample", "--format", "--bits", "--plugin", "--plot", "--list", "--force",
+                             "--tail", "--no-resample", "--format", "--bits", "--plugin", "--plot", "--list", "--force", "--load", "--save",
                              "Exit codes", "Examples"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }

@@ -1,5 +1,5 @@
-// Builds preset files field by field, independently of the writers, for the
-// list forms we never write and for damaging valid files.
+// Builds preset files field by field, independently of the writers, to check
+// their layout and to damage valid files.
 #pragma once
 
 #include "AEffect.h"

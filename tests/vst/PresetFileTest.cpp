@@ -125,6 +125,41 @@ TEST(PresetFile, WritersGiveNothingTheReaderWouldRefuse)
     EXPECT_TRUE(writeProgramChunkFile("", huge, kTestId, 1).empty());
 }
 
+TEST(PresetFile, ListWritersLayOutWhatTheBuilderBuilds)
+{
+    const ProgramParameterPreset one{"One", {1.0f, -0.5f, 14.0f}}, two{"Two", {}};
+    EXPECT_EQ(writeProgramParameterFile(one, kTestId, 1), parameterProgramFile("One", one.values));
+    const std::vector<ProgramParameterPreset> programs{one, two};
+    EXPECT_EQ(writeBankParameterFile(1, programs, kTestId, 1),
+              parameterBankFile(2, 1, {parameterProgramFile("One", one.values), parameterProgramFile("Two", {})}));
+    const auto contents = readPresetFile(writeBankParameterFile(0, programs, kTestId, 1), kTestId);
+    if (const auto* read = formOf<BankParameterPreset>(contents)) {
+        ASSERT_EQ(read->programs.size(), 2u);
+        EXPECT_EQ(read->programs[0].values, one.values);
+        EXPECT_EQ(read->programs[1].name, "Two");
+    }
+}
+
+TEST(PresetFile, ListWritersGiveNothingTheReaderWouldRefuse)
+{
+    const ProgramParameterPreset fine{"Fine", {0.5f}};
+    const ProgramParameterPreset nan{"NaN", {0.5f, std::numeric_limits<float>::quiet_NaN()}};
+    const ProgramParameterPreset infinite{"Inf", {std::numeric_limits<float>::infinity()}};
+    const ProgramParameterPreset tooMany{"Many", std::vector<float>(kMaxPresetFileParameters + 1)};
+    for (const auto* program : {&nan, &infinite, &tooMany}) {
+        SCOPED_TRACE(program->name);
+        EXPECT_TRUE(writeProgramParameterFile(*program, kTestId, 1).empty());
+        const std::vector<ProgramParameterPreset> bank{fine, *program};
+        EXPECT_TRUE(writeBankParameterFile(0, bank, kTestId, 1).empty());
+    }
+    const std::vector<ProgramParameterPreset> none, sixteen(16, fine), tooManyPrograms(kMaxPresetFilePrograms + 1);
+    EXPECT_TRUE(writeBankParameterFile(0, none, kTestId, 1).empty());
+    EXPECT_TRUE(writeBankParameterFile(0, tooManyPrograms, kTestId, 1).empty());
+    EXPECT_TRUE(writeBankParameterFile(-1, sixteen, kTestId, 1).empty());
+    EXPECT_TRUE(writeBankParameterFile(16, sixteen, kTestId, 1).empty());
+    EXPECT_FALSE(writeBankParameterFile(15, sixteen, kTestId, 1).empty());
+}
+
 TEST(PresetFile, ReadsParameterListPrograms)
 {
     const auto contents = readPresetFile(kListProgram, kTestId);

@@ -5,6 +5,7 @@
 #include "EffectSetup.h"
 #include "EffectStream.h"
 #include "PanelTap.h"
+#include "PresetOption.h"
 #include "SpectrogramPlot.h"
 #include "SpectrogramTap.h"
 #include "StreamToFile.h"
@@ -40,6 +41,8 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     std::vector<std::filesystem::path> inputs{pluginPath};
     if (options.midiFile)
         inputs.push_back(*options.midiFile);
+    if (options.loadPreset)
+        inputs.push_back(*options.loadPreset);
     std::unique_ptr<SafeOutput> plotOutput;
     if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {dryPath, wetPath}, failure)))
         return failure;
@@ -47,12 +50,18 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     if (options.panel &&
         !(panelOutput = beginPanelPicture(*options.panel, inputs, {dryPath, wetPath}, options.plot, failure)))
         return failure;
+    std::unique_ptr<SafeOutput> presetOutput;
+    if (options.savePreset && !(presetOutput = beginPresetSave(options, inputs, {dryPath, wetPath}, failure)))
+        return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
         return failure;
-    const ProgramChoice program = options.program.value_or(ProgramChoice{true, 0});
+    // A loaded preset is what the demo plays, unless -p says otherwise.
+    const std::optional<ProgramChoice> program =
+        options.loadPreset ? options.program : options.program.value_or(ProgramChoice{true, 0});
     if (auto setupFailure = prepareEffect(*effect, options, program))
         return setupFailure;
+    const int32_t played = static_cast<int32_t>(effect->dispatch(effGetProgram));
 
     const std::vector<float> samples = synthesiseDemo();
     const int rate = static_cast<int>(kDemoSampleRate);
@@ -84,7 +93,7 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate}, inputs, console))
         return writeFailure;
     console.note("wrote " + wetPath.string() + " (the demo through " +
-                 (program.demo ? std::string("the demo program") : "program " + std::to_string(program.index)) +
+                 (program && program->demo ? std::string("the demo program") : "program " + std::to_string(played)) +
                  ")");
     if (panelOutput) {
         if (auto panelFailure = writePanelPicture(*panelOutput, *options.panel, panelTap.picture()))
@@ -96,6 +105,11 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
                                                     {*wetSpectrogram, "wet: " + wetPath.string()}))
             return plotFailure;
         console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
+    }
+    if (presetOutput) {
+        if (auto presetFailure = savePreset(*presetOutput, *options.savePreset, *effect))
+            return presetFailure;
+        console.note("wrote " + options.savePreset->string() + " (the state rendered with)");
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "ParameterLookup.h"
 #include "Platform.h"
 #include "PreRoll.h"
+#include "PresetOption.h"
 #include "SettingValue.h"
 
 #include <variant>
@@ -12,13 +13,18 @@ namespace {
 
 constexpr int32_t kMaxChannels = 64;
 
+std::optional<Failure> checkProgram(HostedEffect& effect, const ProgramChoice& program)
+{
+    const int32_t count = effect.record().numPrograms;
+    if (program.demo || program.index < count)
+        return std::nullopt;
+    return Failure{ExitCode::usage, "--program " + std::to_string(program.index) + ": the plug-in has programs 0 to " +
+                                        std::to_string(count - 1)};
+}
+
 std::optional<Failure> selectProgram(HostedEffect& effect, const ProgramChoice& program, ParameterLookup& lookup)
 {
     if (!program.demo) {
-        const int32_t count = effect.record().numPrograms;
-        if (program.index >= count)
-            return Failure{ExitCode::usage, "--program " + std::to_string(program.index) +
-                                                ": the plug-in has programs 0 to " + std::to_string(count - 1)};
         effect.dispatch(effSetProgram, 0, program.index);
         return std::nullopt;
     }
@@ -72,6 +78,16 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
     effect.dispatch(effSetBlockSize, 0, options.blockSize);
     ParameterLookup lookup(effect);
     const bool checked = hasDualFilterParameters(effect);
+    if (program)
+        if (auto failure = checkProgram(effect, *program))
+            return failure;
+    // The file first, so that -p and -s change what it set.
+    if (options.loadPreset) {
+        const bool programNamed = program && !program->demo;
+        if (auto failure = loadPreset(effect, *options.loadPreset,
+                                      programNamed ? program->index : static_cast<int32_t>(effect.dispatch(effGetProgram))))
+            return failure;
+    }
     if (program)
         if (auto failure = selectProgram(effect, *program, lookup))
             return failure;

@@ -1,5 +1,5 @@
 // Finding, loading and preparing the plug-in for a render, in the order a
-// host goes: sample rate and block size, program, parameters, tempo, resume,
+// host goes: sample rate and block size, preset file, program, parameters, tempo, resume,
 // and the pre-roll on silence a DAW has long run before its export.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "EffectSetup.h"
 #include "EffectStream.h"
 #include "PanelTap.h"
+#include "PresetOption.h"
 #include "RenderReport.h"
 #include "ResamplingStream.h"
 #include "SafeOutput.h"
@@ -71,11 +72,17 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     std::vector<std::filesystem::path> inputs{input, pluginPath};
     if (options.midiFile)
         inputs.push_back(*options.midiFile);
+    if (options.loadPreset)
+        inputs.push_back(*options.loadPreset);
     std::unique_ptr<SafeOutput> plotOutput;
     if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {output}, failure)))
         return failure;
     std::unique_ptr<SafeOutput> panelOutput;
     if (options.panel && !(panelOutput = beginPanelPicture(*options.panel, inputs, {output}, options.plot, failure)))
+        return failure;
+    std::unique_ptr<SafeOutput> presetOutput;
+    if (options.savePreset &&
+        !(presetOutput = beginPresetSave(options, inputs, {output}, failure)))
         return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
@@ -146,6 +153,11 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
                                                     {*wetSpectrogram, "wet: " + output.string()}))
             return plotFailure;
         console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
+    }
+    if (presetOutput) {
+        if (auto presetFailure = savePreset(*presetOutput, *options.savePreset, *effect))
+            return presetFailure;
+        console.note("wrote " + options.savePreset->string() + " (the state rendered with)");
     }
     if (midi)
         report.midiMessages = wet.midiMessagesDelivered();

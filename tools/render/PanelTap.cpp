@@ -46,7 +46,7 @@ std::unique_ptr<SafeOutput> beginPanelPicture(const std::filesystem::path& path,
 {
     if (plot)
         audioOutputs.push_back(*plot);
-    return beginPicture("--panel", path, inputs, audioOutputs, failure);
+    return beginSideOutput("--panel", path, inputs, audioOutputs, "name the picture FILE.png", failure);
 }
 
 std::optional<Failure> writePanelPicture(SafeOutput& output, const std::filesystem::path& path,

@@ -48,6 +48,16 @@ Options:
                           the demo program: unit 1 swept by its LFO, unit 2 on
                           its envelope follower, parallel routing (the demo's
                           default; files keep the plug-in's first program)
+      --load FILE         a preset file to start from, before -p and -s: a
+                          .fxb replaces the bank and selects its current
+                          program (then -p picks another); a .fxp goes into
+                          the program -p names, else into program 0. Without
+                          -p the demo renders the loaded program, not the
+                          demo program
+      --save FILE         after the render, save the state it rendered with:
+                          the bank if FILE ends in .fxb, else the current
+                          program as a .fxp. Like OUTPUT, it is put in place
+                          whole and never replaces an input or another output
   -s, --set NAME=VALUE    set a parameter after the program, by its host name
                           (case and surrounding blanks ignored) or by index;
                           repeatable. DualFilter's values are checked: 0 to 1;
@@ -106,6 +116,10 @@ Examples:
       also vox.png: the dry and the wet spectrograms
   dualfilter-render --list -p 3
       program 3's parameter values, all programs, the filter types
+  dualfilter-render --load presets/DualFilter-Factory.fxb -p 3 loop.wav
+      loop.wav through program 3 of the factory bank
+  dualfilter-render --load mine.fxp -s reso=0.8 --save mine-reso.fxp vox.wav
+      a saved program with more resonance, and that program saved anew
   dualfilter-render -m notes.mid -t 128 --tail 2 pad.wav pad-played.wav
   dualfilter-render --no-resample --bits float take-48k.wav take-out.wav
 )";
@@ -201,6 +215,10 @@ private:
             return path(name, text, options.output);
         if (name == "--plugin")
             return path(name, text, options.plugin);
+        if (name == "--load")
+            return path(name, text, options.loadPreset);
+        if (name == "--save")
+            return path(name, text, options.savePreset);
         if (name == "--plot")
             return path(name, text, options.plot);
         if (name == "--panel")

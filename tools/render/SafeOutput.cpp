@@ -103,3 +103,19 @@ bool SafeOutput::copyIntoStream(Failure& failure)
                                                    ": " + std::strerror(error)};
     return done;
 }
+
+std::unique_ptr<SafeOutput> beginSideOutput(const char* option, const std::filesystem::path& path,
+                                            const std::vector<std::filesystem::path>& inputs,
+                                            const std::vector<std::filesystem::path>& otherOutputs, const char* hint,
+                                            Failure& failure)
+{
+    std::error_code ignored;
+    const auto resolved = std::filesystem::absolute(followLinks(path), ignored).lexically_normal();
+    for (const auto& other : otherOutputs)
+        if (resolved == std::filesystem::absolute(followLinks(other), ignored).lexically_normal()) {
+            failure = {ExitCode::usage,
+                       std::string(option) + " " + path.string() + ": another output goes there; " + hint};
+            return nullptr;
+        }
+    return SafeOutput::begin(path, inputs, failure);
+}

@@ -44,6 +44,15 @@ private:
     std::optional<std::filesystem::perms> permissions; // of the file replaced
 };
 
+// An output beside the render's main ones (a picture, a preset), begun before
+// the render so that one that would replace an input or another output fails
+// before anything is written. Null with the failure filled in then; `option`
+// names it in the message, `hint` tells what to do instead.
+std::unique_ptr<SafeOutput> beginSideOutput(const char* option, const std::filesystem::path& path,
+                                            const std::vector<std::filesystem::path>& inputs,
+                                            const std::vector<std::filesystem::path>& otherOutputs, const char* hint,
+                                            Failure& failure);
+
 // The path a symbolic link chain ends at (the path itself when it is no link).
 std::filesystem::path followLinks(const std::filesystem::path& path);
 

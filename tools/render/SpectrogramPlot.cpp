@@ -141,26 +141,11 @@ PixelBuffer drawSpectrograms(const PlotPanel& dry, const PlotPanel& wet)
     return context.getPicture();
 }
 
-std::unique_ptr<SafeOutput> beginPicture(const char* option, const std::filesystem::path& path,
-                                         const std::vector<std::filesystem::path>& inputs,
-                                         const std::vector<std::filesystem::path>& otherOutputs, Failure& failure)
-{
-    std::error_code ignored;
-    const auto picture = std::filesystem::absolute(followLinks(path), ignored).lexically_normal();
-    for (const auto& other : otherOutputs)
-        if (picture == std::filesystem::absolute(followLinks(other), ignored).lexically_normal()) {
-            failure = {ExitCode::usage, std::string(option) + " " + path.string() +
-                                            ": another output goes there; name the picture FILE.png"};
-            return nullptr;
-        }
-    return SafeOutput::begin(path, inputs, failure);
-}
-
 std::unique_ptr<SafeOutput> beginPlot(const std::filesystem::path& path,
                                       const std::vector<std::filesystem::path>& inputs,
                                       const std::vector<std::filesystem::path>& audioOutputs, Failure& failure)
 {
-    return beginPicture("--plot", path, inputs, audioOutputs, failure);
+    return beginSideOutput("--plot", path, inputs, audioOutputs, "name the picture FILE.png", failure);
 }
 
 std::optional<Failure> writeSpectrogramPlot(SafeOutput& output, const std::filesystem::path& path,

@@ -23,13 +23,7 @@ struct PlotPanel {
 
 PixelBuffer drawSpectrograms(const PlotPanel& dry, const PlotPanel& wet);
 
-// A picture's output (the plot's, the panel's), begun before the render so
-// that a picture that would replace one of the render's inputs or other
-// outputs fails before anything is written. Null with the failure filled in
-// then; `option` names the picture in the message.
-std::unique_ptr<SafeOutput> beginPicture(const char* option, const std::filesystem::path& path,
-                                         const std::vector<std::filesystem::path>& inputs,
-                                         const std::vector<std::filesystem::path>& otherOutputs, Failure& failure);
+// The plot's output, begun before the render (beginSideOutput).
 std::unique_ptr<SafeOutput> beginPlot(const std::filesystem::path& path,
                                       const std::vector<std::filesystem::path>& inputs,
                                       const std::vector<std::filesystem::path>& audioOutputs, Failure& failure);

@@ -4,6 +4,7 @@
 #include "PanelCapture.h"
 #include "ParameterLookup.h"
 #include "PngWriter.h"
+#include "PresetTransfer.h"
 #include "TestSignal.h"
 
 #include <cinttypes>
@@ -38,6 +39,9 @@ const char* kUsage =
     "  chunk-get bank|program FILE  write the effect's chunk (effGetChunk) to FILE\n"
     "  chunk-set bank|program FILE  hand FILE to the effect as a chunk (effSetChunk),\n"
     "                        printing its answer (1 taken, 0 refused)\n"
+    "  preset-load FILE [SLOT]  load a .fxp into program SLOT (default: the current\n"
+    "                        one) or a .fxb into the bank; a refusal fails the script\n"
+    "  preset-save program|bank FILE  save the current program (.fxp) or the bank (.fxb)\n"
     "  panel FILE.png        a picture of the editor's panel as it stands (the editor\n"
     "                        opens without a window and stays open from then on)\n"
     "PARAM is an index, passed on as it is (also one the plug-in does not have), or a\n"
@@ -242,6 +246,29 @@ private:
             const int32_t index = kind == "program" ? 1 : 0;
             return command == "chunk-get" ? writeChunk(index, path) : readChunk(index, path);
         }
+        if (command == "preset-load") {
+            if (!need(1, command))
+                return false;
+            const std::string path = words[position++];
+            int32_t slot = static_cast<int32_t>(host.dispatch(effGetProgram));
+            if (position < words.size() && parse(words[position], a)) {
+                slot = a == std::trunc(a) && a >= INT32_MIN && a <= INT32_MAX ? static_cast<int32_t>(a) : -1;
+                ++position;
+            }
+            return loadPreset(path, slot);
+        }
+        if (command == "preset-save") {
+            if (!need(2, command))
+                return false;
+            const std::string kind = words[position], path = words[position + 1];
+            position += 2;
+            if (kind != "bank" && kind != "program") {
+                std::fprintf(stderr, "dualfilter-host: '%s' takes bank or program, not '%s'\n", command.c_str(),
+                             kind.c_str());
+                return false;
+            }
+            return savePreset(kind == "bank", path);
+        }
         if (command == "panel") {
             if (!need(1, command))
                 return false;
@@ -291,6 +318,37 @@ private:
         std::printf("%d\n", static_cast<int>(host.dispatch(effSetChunk, index, static_cast<intptr_t>(bytes.size()),
                                                           bytes.data())));
         return true;
+    }
+
+    bool loadPreset(const std::string& path, int32_t slot)
+    {
+        auto bytes = loadPresetFile(path);
+        if (const auto* refused = std::get_if<PresetFileRefusal>(&bytes))
+            return presetRefused(path, *refused);
+        const auto applied = applyPresetFile(host.record(), std::get<std::vector<uint8_t>>(bytes), slot);
+        if (const auto* refused = std::get_if<PresetFileRefusal>(&applied))
+            return presetRefused(path, *refused);
+        std::printf("preset: loaded %s from %s\n", std::get<PresetApplied>(applied).what.c_str(), path.c_str());
+        return true;
+    }
+
+    bool savePreset(bool bank, const std::string& path)
+    {
+        const auto file = bank ? presetFileOfBank(host.record())
+                               : presetFileOfProgram(host.record(), static_cast<int32_t>(host.dispatch(effGetProgram)));
+        if (const auto* refused = std::get_if<PresetFileRefusal>(&file))
+            return presetRefused(path, *refused);
+        const auto& bytes = std::get<std::vector<uint8_t>>(file);
+        if (const auto refused = savePresetFile(path, bytes))
+            return presetRefused(path, *refused);
+        std::printf("preset: saved the %s to %s (%zu bytes)\n", bank ? "bank" : "program", path.c_str(), bytes.size());
+        return true;
+    }
+
+    static bool presetRefused(const std::string& path, const PresetFileRefusal& refused)
+    {
+        std::fprintf(stderr, "dualfilter-host: %s: %s\n", path.c_str(), refused.message.c_str());
+        return false;
     }
 
     bool writePanel(const std::string& path)
