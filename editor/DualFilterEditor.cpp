@@ -349,9 +349,15 @@ void DualFilterEditor::storeLinkOffset()
 
 void DualFilterEditor::valueChanged(CDrawContext* context, CControl* control)
 {
-    const PanelControl* row = rowWithTag(control->getTag());
+    const int32_t tag = control->getTag();
+    if (tag == kLoadTag || tag == kSaveTag) {
+        const int32_t current = dualFilter.getProgram();
+        tag == kLoadTag ? loadPresetFileInto(current) : saveProgramFile(current);
+        return;
+    }
+    const PanelControl* row = rowWithTag(tag);
     if (!row || row->parameter == kNoParameter)
-        return; // the information spot, the free envelope, Load and Save
+        return; // the information spot and the free envelope act by themselves
     float value = control->getValue();
     const ParameterRecord& record = kParameters[row->parameter];
 
@@ -503,7 +509,10 @@ void DualFilterEditor::presetMenuChosen(int32_t slot, PresetMenuEntry entry)
             dualFilter.setProgram(slot);
         break;
     case PresetMenuEntry::loadFile:
+        loadPresetFileInto(slot);
+        break;
     case PresetMenuEntry::saveFile:
-        break; // program files come with saving and loading
+        saveProgramFile(slot);
+        break;
     }
 }

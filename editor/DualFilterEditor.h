@@ -5,12 +5,15 @@
 
 #include "AEffGUIEditor.h"
 #include "CControlListener.h"
+#include "FileChooser.h"
 #include "PanelEditor.h"
 #include "PanelLayout.h"
 #include "ParameterIndex.h"
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <string>
 
 class CControl;
 class CFilterTypeDisplay;
@@ -63,6 +66,10 @@ public:
     void sampleFreeEnvAtKnobs() override;
     void presetMenuChosen(int32_t slot, PresetMenuEntry entry) override;
 
+    // The dialog the Load and Save spots and the slots' file entries use;
+    // the platform's unless a test puts another here.
+    void setFileChooser(std::unique_ptr<FileChooser> chooser);
+
     // Copies the panel as it is drawn now into a record of the panel's size;
     // false if closed or the size differs.
     bool copyPanelPixels(PanelPixels& picture);
@@ -87,6 +94,11 @@ private:
     void showFilterType(int unit, float value);
     void storeLinkOffset();
     void setParameterAutomated(int32_t index, float value);
+    // Program files (.fxp) and banks (.fxb), on the editor's thread only.
+    FileChooser& chooser();
+    void loadPresetFileInto(int32_t slot);
+    void saveProgramFile(int32_t slot);
+    void tellUser(const std::string& text);
 
     DualFilter& dualFilter;
     int32_t drawnMarkerColumn = 0;
@@ -103,6 +115,8 @@ private:
     std::array<CVuMeter*, 4> meters{};
     CFreeEnvelopeControl* freeEnvelope = nullptr;
     CPresetGrid* presetGrid = nullptr;
+
+    std::unique_ptr<FileChooser> fileChooser;
 
     std::atomic<bool> controlsReady{false};
     mutable std::atomic<int32_t> controlUsers{0};

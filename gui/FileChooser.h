@@ -35,6 +35,9 @@ public:
     virtual FileChooserResult chooseFileToOpen(const FileChooserRequest& request) = 0;
     // The dialog asks before an existing file is chosen for overwriting.
     virtual FileChooserResult chooseFileToSave(const FileChooserRequest& request) = 0;
+    // Tells the user, in the platform's own message box, why a file could not
+    // be used; where there is none, on standard error.
+    virtual void showMessage(const std::string& title, const std::string& text, void* ownerWindow) = 0;
 };
 
 // Defined by the backend library the binary links, like createNativeWindow.

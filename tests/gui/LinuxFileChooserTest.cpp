@@ -219,3 +219,17 @@ TEST_F(LinuxFileChooserTest, AHostThatIgnoresChildExitsStillGetsTheAnswer)
 }
 
 } // namespace
+
+TEST_F(LinuxFileChooserTest, MessagesGoToTheDialogToolAsPlainText)
+{
+    const std::string text = "cannot load <b>" + kHostileName + "</b>: truncated";
+    installTool("zenity", "", 0);
+    chooser.showMessage(kHostileTitle, text, nullptr);
+    EXPECT_EQ(argumentsOf("zenity"),
+              (std::vector<std::string>{"--error", "--no-markup", "--title=" + kHostileTitle, "--text=" + text}));
+    std::filesystem::remove(directory + "/zenity");
+    installTool("kdialog", "", 0);
+    chooser.showMessage(kHostileTitle, text, nullptr);
+    EXPECT_EQ(argumentsOf("kdialog"), (std::vector<std::string>{"--title", kHostileTitle, "--error", text}));
+    EXPECT_FALSE(shellRan());
+}

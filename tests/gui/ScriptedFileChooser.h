@@ -30,7 +30,13 @@ public:
         return next(Purpose::save, request);
     }
 
+    void showMessage(const std::string& title, const std::string& text, void*) override
+    {
+        messages.push_back(title + ": " + text);
+    }
+
     std::vector<Call> calls;
+    std::vector<std::string> messages;
 
 private:
     FileChooserResult next(Purpose purpose, const FileChooserRequest& request)

@@ -137,11 +137,13 @@ PixelBuffer makeInformation()
         "Free Env: paint the curves with the left (unit 1) and right (unit 2) button; they set each",
         "unit's level over its cutoff range.",
         "Presets: click a name to select it; its arrow button copies, pastes, loads or saves it.",
+        "Load reads a program (.fxp) into the current slot, or a whole bank (.fxb); Save writes the",
+        "current program as a .fxp file.",
     };
-    CCoord y = 84;
+    CCoord y = 76;
     for (const char* line : lines) {
         c.text(line, {40, y, 570, y + 16}, theme::white, kNormalFont, kLeftText);
-        y += 18;
+        y += 15;
     }
     c.text("Click anywhere to close", {0, 232, 610, 248}, theme::dimLabel, kNormalFontSmall);
     return c.pixels();

@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -73,13 +74,17 @@ FileChooserResult resultOf(const ChildProcessRun& run, const std::string& tool)
     return {path, {}};
 }
 
-FileChooserResult choose(const FileChooserRequest& request, bool save)
+std::string_view searchPath()
 {
     const char* path = std::getenv("PATH");
-    std::string_view searchPath = path ? path : "/usr/bin:/bin";
-    if (std::optional<std::string> zenity = findProgram("zenity", searchPath))
+    return path ? path : "/usr/bin:/bin";
+}
+
+FileChooserResult choose(const FileChooserRequest& request, bool save)
+{
+    if (std::optional<std::string> zenity = findProgram("zenity", searchPath()))
         return resultOf(runCapturingOutput(*zenity, zenityArguments(request, save), kOutputLimit), "zenity");
-    if (std::optional<std::string> kdialog = findProgram("kdialog", searchPath))
+    if (std::optional<std::string> kdialog = findProgram("kdialog", searchPath()))
         return resultOf(runCapturingOutput(*kdialog, kdialogArguments(request, save), kOutputLimit), "kdialog");
     return {std::nullopt, LinuxFileChooser::kNoChooserMessage};
 }
@@ -94,4 +99,15 @@ FileChooserResult LinuxFileChooser::chooseFileToOpen(const FileChooserRequest& r
 FileChooserResult LinuxFileChooser::chooseFileToSave(const FileChooserRequest& request)
 {
     return choose(request, true);
+}
+
+void LinuxFileChooser::showMessage(const std::string& title, const std::string& text, void*)
+{
+    // zenity reads markup in its text unless told not to: a file name is plain text.
+    if (std::optional<std::string> zenity = findProgram("zenity", searchPath()))
+        runCapturingOutput(*zenity, {"--error", "--no-markup", "--title=" + title, "--text=" + text}, kOutputLimit);
+    else if (std::optional<std::string> kdialog = findProgram("kdialog", searchPath()))
+        runCapturingOutput(*kdialog, {"--title", title, "--error", text}, kOutputLimit);
+    else
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }

@@ -10,4 +10,5 @@ public:
 
     FileChooserResult chooseFileToOpen(const FileChooserRequest& request) override;
     FileChooserResult chooseFileToSave(const FileChooserRequest& request) override;
+    void showMessage(const std::string& title, const std::string& text, void* ownerWindow) override;
 };

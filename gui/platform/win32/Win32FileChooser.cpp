@@ -104,6 +104,11 @@ class Win32FileChooser : public FileChooser {
 public:
     FileChooserResult chooseFileToOpen(const FileChooserRequest& request) override { return choose(request, false); }
     FileChooserResult chooseFileToSave(const FileChooserRequest& request) override { return choose(request, true); }
+    void showMessage(const std::string& title, const std::string& text, void* ownerWindow) override
+    {
+        MessageBoxW(static_cast<HWND>(ownerWindow), utf16FromUtf8(text).c_str(), utf16FromUtf8(title).c_str(),
+                    MB_OK | MB_ICONWARNING);
+    }
 };
 
 } // namespace
