@@ -111,3 +111,11 @@ for t in $(seq_words 0 14); do
 done
 scenario tour "$words" midi 0xB0 1 30 midi 0xB0 74 100 midi 0xB0 16 0 midi 0x9E 51 1 process 4410 digest \
   params programs
+
+# Saved state: the factory bank, made by the Linux build, loads; then every
+# program's chunk and the bank's must have the same bytes on every build, and
+# a state written here loads back the same. The files go beside the Windows build.
+words="preset-load presets/DualFilter-Factory.fxb chunk-get bank build-win64/state-bank.chunk"
+for p in 0 5 11; do words="$words program $p chunk-get program build-win64/state-program.chunk resume process 4410 digest"; done
+scenario saved-state "$words" set 0 0.3 set 33 12 name Scenario chunk-get bank build-win64/state-bank.chunk \
+  chunk-set bank build-win64/state-bank.chunk programs params process 4410 digest

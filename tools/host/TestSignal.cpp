@@ -32,10 +32,16 @@ void fillTestSignal(uint64_t firstFrame, int32_t frames, float* left, float* rig
 void SampleDigest::add(const float* samples, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
-        uint32_t bits = std::bit_cast<uint32_t>(samples[i]);
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
+        const uint32_t bits = std::bit_cast<uint32_t>(samples[i]);
+        const uint8_t bytes[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+        addBytes(bytes, 4);
+    }
+}
+
+void SampleDigest::addBytes(const uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
     }
 }

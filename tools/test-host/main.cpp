@@ -36,7 +36,8 @@ const char* kUsage =
     "  process FRAMES [BLOCK]  run FRAMES of the built-in test signal (default blocks of 512)\n"
     "  digest                FNV-1a digest of every output sample so far\n"
     "  dump                  the output samples of the last process command\n"
-    "  chunk-get bank|program FILE  write the effect's chunk (effGetChunk) to FILE\n"
+    "  chunk-get bank|program FILE  write the effect's chunk (effGetChunk) to FILE and\n"
+    "                        print its size and digest\n"
     "  chunk-set bank|program FILE  hand FILE to the effect as a chunk (effSetChunk),\n"
     "                        printing its answer (1 taken, 0 refused)\n"
     "  preset-load FILE [SLOT]  load a .fxp into program SLOT (default: the current\n"
@@ -299,7 +300,10 @@ private:
             std::fprintf(stderr, "dualfilter-host: cannot write %s\n", path.c_str());
             return false;
         }
-        std::printf("chunk: %s (%lld bytes)\n", path.c_str(), static_cast<long long>(size));
+        SampleDigest bytes;
+        bytes.addBytes(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+        std::printf("chunk: %s (%lld bytes, digest %016" PRIx64 ")\n", path.c_str(), static_cast<long long>(size),
+                    bytes.value());
         return true;
     }
 
