@@ -4,7 +4,6 @@
 #include "MouseButtons.h"
 
 #include <algorithm>
-#include <ranges>
 
 CGridSwitch::CGridSwitch(const CRect& size, CControlListener* listener, int32_t tag, int32_t /*count*/,
                          CCoord cellWidth, CCoord cellHeight, int32_t columns, int32_t rows, CBitmap* strip,
@@ -25,10 +24,16 @@ int64_t CGridSwitch::frameForValue(float value) const
     // The first i in 1 ... cells - 1 with value < i / (cells - 1) gives
     // picture i - 1; past them all, the last picture. The bounds only grow
     // with i, so a binary search finds the same i as a walk would.
-    const auto bounds = std::views::iota(int64_t(1), cells);
-    const auto first = std::ranges::partition_point(
-        bounds, [&](int64_t i) { return !(value < float(i) / float(cells - 1)); });
-    return (first == bounds.end() ? cells : *first) - 1;
+    int64_t low = 1;     // every i below low has value >= its bound
+    int64_t high = cells; // the answer lies in low ... high (cells: none)
+    while (low < high) {
+        const int64_t middle = low + (high - low) / 2;
+        if (value < float(middle) / float(cells - 1))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low - 1;
 }
 
 void CGridSwitch::draw(CDrawContext* context)

@@ -10,12 +10,6 @@ constexpr float kOneHundredth = 0.01f;
 constexpr float kOneTenth = 0.1f;
 constexpr float kOneThousandth = 0.001f;
 
-template <typename... Args>
-void format(char* text, const char* pattern, Args... args)
-{
-    std::snprintf(text, kFormatterTextSize, pattern, args...);
-}
-
 // (int) truncation of a double product; out-of-range and NaN products, which
 // only a misbehaving host can cause, print as 0 instead of being undefined.
 int truncated(double product)
@@ -27,57 +21,60 @@ int truncated(double product)
 
 void convertPercent(float value, char* text)
 {
-    format(text, "%.2f", value * 100.0);
+    std::snprintf(text, kFormatterTextSize, "%.2f", value * 100.0);
 }
 
 void convertHertz(float value, char* text)
 {
-    format(text, "%.0f", value * 22050.0);
+    std::snprintf(text, kFormatterTextSize, "%.0f", value * 22050.0);
 }
 
 void convertLfoTime(float value, char* text)
 {
     if (value == 0.0f)
-        format(text, "OFF");
+        std::snprintf(text, kFormatterTextSize, "OFF");
     else if (value <= kOneHundredth)
-        format(text, "%ims", truncated(value * 100000.0));
+        std::snprintf(text, kFormatterTextSize, "%ims", truncated(value * 100000.0));
     else if (value <= kOneTenth)
-        format(text, "%.2fs", value * 100.0);
+        std::snprintf(text, kFormatterTextSize, "%.2fs", value * 100.0);
     else
-        format(text, "%.1fs", value * 100.0);
+        std::snprintf(text, kFormatterTextSize, "%.1fs", value * 100.0);
 }
 
 void convertReleaseTime(float value, char* text)
 {
     if (value == 0.0f)
-        format(text, "0ms");
+        std::snprintf(text, kFormatterTextSize, "0ms");
     else if (value < 1.0f)
-        format(text, "%ims", truncated(value * 1000.0));
+        std::snprintf(text, kFormatterTextSize, "%ims", truncated(value * 1000.0));
     else
-        format(text, "%.2fs", static_cast<double>(value));
+        std::snprintf(text, kFormatterTextSize, "%.2fs", static_cast<double>(value));
 }
 
 void convertAttackTime(float value, char* text)
 {
     if (value == 0.0f)
-        format(text, "0ns");
+        std::snprintf(text, kFormatterTextSize, "0ns");
     else if (value < kOneThousandth)
-        format(text, "%ius", truncated(value * 1000000.0));
+        std::snprintf(text, kFormatterTextSize, "%ius", truncated(value * 1000000.0));
     else if (value < kOneHundredth)
-        format(text, "%.1fms", value * 1000.0);
+        std::snprintf(text, kFormatterTextSize, "%.1fms", value * 1000.0);
     else if (value < 1.0f)
-        format(text, "%ims", truncated(value * 1000.0));
+        std::snprintf(text, kFormatterTextSize, "%ims", truncated(value * 1000.0));
     else
-        format(text, "%.2fs", static_cast<double>(value));
+        std::snprintf(text, kFormatterTextSize, "%.2fs", static_cast<double>(value));
 }
 
 void convertBipolar(float value, char* text)
 {
     if (value == 0.5f) {
-        format(text, "OFF");
+        std::snprintf(text, kFormatterTextSize, "OFF");
         return;
     }
     double m = 2.0 * value - 1.0;
     double amount = 100.0 * m * m;
-    format(text, value < 0.5f ? "-%.1f" : "+%.1f", amount);
+    if (value < 0.5f)
+        std::snprintf(text, kFormatterTextSize, "-%.1f", amount);
+    else
+        std::snprintf(text, kFormatterTextSize, "+%.1f", amount);
 }

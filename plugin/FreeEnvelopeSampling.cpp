@@ -9,7 +9,8 @@ FreeEnvSample sampleFreeEnvCurve(const DualFilterProgram& program, int curve, fl
         position = 1.0f;
     const int32_t column = static_cast<int32_t>(static_cast<float>(kFreeEnvWidth - 21) * position) + 10;
     const auto& points = curve == 0 ? program.curve1 : program.curve2;
-    int32_t level = loadCurvePoint(points[static_cast<size_t>(column)]) - 10;
+    // Curve points come from saved states: any int, so the level is taken wide.
+    int64_t level = int64_t{loadCurvePoint(points[static_cast<size_t>(column)])} - 10;
     if (level < 0)
         level = 0;
     if (level > kFreeEnvHeight - 20)

@@ -8,6 +8,7 @@ packages="
   libstb-dev fonts-liberation
   libx11-dev libxtst-dev xvfb xauth
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
+  clang libclang-rt-14-dev
 "
 missing=""
 for package in $packages; do

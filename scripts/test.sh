@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs all tests: the release build, then the
 # address/undefined-behaviour sanitizer build, then the thread-sanitizer
-# stress test, then the Windows builds against the release build under Wine.
+# stress test, then the preset-file and state-chunk fuzzers for a minute each,
+# then the Windows builds against the release build under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -20,5 +21,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^DetMath\.'
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUALFILTER_SANITIZE=thread -DDUALFILTER_BUILD_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target thread_stress_test
 TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/plugin/thread_stress_test
+
+scripts/fuzz.sh 60
 
 scripts/windows-tests.sh build

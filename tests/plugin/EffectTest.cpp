@@ -248,6 +248,7 @@ TEST_F(EffectTest, FreeEnvelopeSamplesTheCurvesWhetherOrNotTheEditorIsOpen)
     } cases[] = {
         {kCutoff, 1.0f, 103, 25, 0.5f},  {kCutoff, 0.0f, 10, 10, 0.0f},  {kCutoff, 0.5f, 56, 45, 1.0f},
         {kCutoff2, 1.0f, 103, 40, 1.0f}, {kCutoff2, 0.25f, 33, 4, 0.0f},
+        {kCutoff, 1.0f, 103, INT32_MIN, 0.0f}, {kCutoff, 1.0f, 103, INT32_MAX, 1.0f}, // points a saved state may hold
         {kCutoff, 7.0f, 103, 31, 0.7f},  {kCutoff, -3.0f, 10, 16, 0.2f}, // beyond 0 to 1: the nearest end
     };
     for (const auto& c : cases) {

@@ -1,0 +1,45 @@
+// Writes the seed corpus of state_chunk_fuzzer: a new effect's bank and
+// program chunks, and those of an edited state.
+#include "DualFilter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+intptr_t VSTCALLBACK host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+bool writeChunk(DualFilter& effect, bool program, const std::filesystem::path& path)
+{
+    void* data = nullptr;
+    const int32_t size = effect.getChunk(&data, program);
+    std::ofstream file(path, std::ios::binary);
+    file.write(static_cast<const char*>(data), size);
+    return size > 0 && static_cast<bool>(file);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path directory = argv[1];
+    std::filesystem::create_directories(directory);
+    DualFilter effect(&host);
+    bool written = writeChunk(effect, false, directory / "new-bank") && writeChunk(effect, true, directory / "new-program");
+    effect.setProgram(3);
+    effect.setParameter(kCutoff, 0.3f);
+    effect.setParameter(kFilterType, 12.0f);
+    char name[] = "Edited";
+    effect.setProgramName(name);
+    written = written && writeChunk(effect, false, directory / "edited-bank") &&
+              writeChunk(effect, true, directory / "edited-program");
+    return written ? 0 : 1;
+}
