@@ -3,6 +3,8 @@
 // knob and presses a button on it, and the host hears the edits, the effect
 // holds the new values and the window shows them.
 // gtest first: Xlib's macros (None, Bool, ...) would break its headers.
+#include "X11TestSuite.h"
+
 #include <gtest/gtest.h>
 
 #include "HostedEffect.h"
@@ -55,29 +57,13 @@ bool contains(const PanelRect& r, int x, int y)
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-class X11EditorTest : public ::testing::TestWithParam<EditorGesture> {
+class X11EditorTest : public X11TestSuite<::testing::TestWithParam<EditorGesture>> {
 protected:
-    // One connection for the whole suite, so the server never sees its last
-    // client go between tests (Xvfb resets then).
-    static void SetUpTestSuite()
-    {
-        if (std::getenv("DISPLAY"))
-            display = XOpenDisplay(nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        if (display)
-            XCloseDisplay(display);
-        display = nullptr;
-    }
 
     void SetUp() override
     {
-        if (!display)
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        int event = 0, error = 0, major = 0, minor = 0;
-        if (!XTestQueryExtension(display, &event, &error, &major, &minor))
-            GTEST_SKIP() << "the X server has no XTest";
+        if (const char* missing = missingServer())
+            GTEST_SKIP() << missing;
         std::string reason;
         plugin = HostedEffect::load(DUALFILTER_PLUGIN_PATH, reason);
         ASSERT_TRUE(plugin) << reason;
@@ -199,7 +185,6 @@ protected:
         XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, 0);
     }
 
-    static inline Display* display = nullptr;
     std::unique_ptr<HostedEffect> plugin;
     Window parent = 0;
     Window editorWindow = 0;

@@ -2,6 +2,8 @@
 // window in a parent made here, shows its frame buffer there, and a click
 // sent through XTest reaches a control.
 // gtest first: Xlib's macros (None, Bool, ...) would break its headers.
+#include "X11TestSuite.h"
+
 #include <gtest/gtest.h>
 
 #include "GuiTestSupport.h"
@@ -24,28 +26,12 @@ constexpr CColor kPaper{40, 44, 52};
 constexpr CColor kOff{200, 30, 30};
 constexpr CColor kOn{30, 200, 60};
 
-class X11WindowTest : public ::testing::Test {
+class X11WindowTest : public X11TestSuite<::testing::Test> {
 protected:
-    // One connection for the whole suite, so the server never sees its
-    // last client go between tests (Xvfb resets then).
-    static void SetUpTestSuite()
-    {
-        if (std::getenv("DISPLAY"))
-            display = XOpenDisplay(nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        if (display)
-            XCloseDisplay(display);
-        display = nullptr;
-    }
     void SetUp() override
     {
-        if (!display)
-            GTEST_SKIP() << "no X display (run under xvfb-run)";
-        int event = 0, error = 0, major = 0, minor = 0;
-        if (!XTestQueryExtension(display, &event, &error, &major, &minor))
-            GTEST_SKIP() << "the X server has no XTest";
+        if (const char* missing = missingServer())
+            GTEST_SKIP() << missing;
         parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
         XMapWindow(display, parent);
         XSync(display, False);
@@ -89,7 +75,6 @@ protected:
         return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
     }
 
-    static inline Display* display = nullptr;
     Window parent = 0;
     std::vector<HostCall> calls;
     TestEffect* effect = nullptr;

@@ -239,11 +239,8 @@ private:
                 return false;
             const std::string kind = words[position], path = words[position + 1];
             position += 2;
-            if (kind != "bank" && kind != "program") {
-                std::fprintf(stderr, "dualfilter-host: '%s' takes bank or program, not '%s'\n", command.c_str(),
-                             kind.c_str());
+            if (!bankOrProgram(command, kind))
                 return false;
-            }
             const int32_t index = kind == "program" ? 1 : 0;
             return command == "chunk-get" ? writeChunk(index, path) : readChunk(index, path);
         }
@@ -263,11 +260,8 @@ private:
                 return false;
             const std::string kind = words[position], path = words[position + 1];
             position += 2;
-            if (kind != "bank" && kind != "program") {
-                std::fprintf(stderr, "dualfilter-host: '%s' takes bank or program, not '%s'\n", command.c_str(),
-                             kind.c_str());
+            if (!bankOrProgram(command, kind))
                 return false;
-            }
             return savePreset(kind == "bank", path);
         }
         if (command == "panel") {
@@ -281,6 +275,14 @@ private:
             return true;
         }
         std::fprintf(stderr, "dualfilter-host: unknown command '%s'\n%s", command.c_str(), kUsage);
+        return false;
+    }
+
+    static bool bankOrProgram(const std::string& command, const std::string& kind)
+    {
+        if (kind == "bank" || kind == "program")
+            return true;
+        std::fprintf(stderr, "dualfilter-host: '%s' takes bank or program, not '%s'\n", command.c_str(), kind.c_str());
         return false;
     }
 
