@@ -1,8 +1,10 @@
-// Threads hammer parameters, program changes, MIDI and chunk loads while
-// another processes audio. Run under ThreadSanitizer it proves the audio
-// thread never reads a half-made engine change or a half-loaded bank; in
-// every build it checks that the output stays finite, which a filter caught
-// between a type change and its coefficients would not.
+// Threads hammer parameters, program changes, MIDI and chunk loads, and a
+// user works the open editor, while another thread processes audio. Run
+// under ThreadSanitizer it proves the audio thread never reads a half-made
+// engine change or a half-loaded bank, and no thread a byte another writes
+// without an atomic access (program names included); in every build
+// it checks that the output stays finite, which a filter caught between a
+// type change and its coefficients would not.
 #include "DualFilterEditor.h"
 #include "FakeHost.h"
 #include "MouseButtons.h"
@@ -22,7 +24,8 @@
 
 namespace {
 
-// Long enough for hundreds of editor rounds under ThreadSanitizer.
+// Long enough for a hundred rounds at the panel and a dozen reopenings under
+// ThreadSanitizer on a small machine.
 constexpr std::chrono::seconds kEditorStressTime{8};
 constexpr int kPresetGridRow = 11;
 
