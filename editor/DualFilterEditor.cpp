@@ -188,7 +188,7 @@ CView* DualFilterEditor::makeControl(const PanelControl& row)
         presetGrid = new CPresetGrid(size, this, row.tag, picture, bitmap(row.bitmap2), bitmap(row.bitmap3));
         presetGrid->selectEntry(dualFilter.getProgram());
         for (int32_t program = 0; program < kNumPrograms; ++program)
-            presetGrid->setEntryName(program, dualFilter.program(program).name);
+            showProgramName(program);
         return presetGrid;
     }
     case Kind::filterTypeDisplay: {
@@ -427,14 +427,14 @@ void DualFilterEditor::showProgram(int32_t program)
         curve2[i] = loadCurvePoint(record.curve2[i]);
     }
     freeEnvelope->loadCurves(curve1.data(), curve2.data());
-    presetGrid->setEntryName(program, record.name);
+    showProgramName(program);
 }
 
 void DualFilterEditor::showPastedProgram(int32_t program)
 {
     if (!isOpen() || program < 0 || program >= kNumPrograms)
         return;
-    presetGrid->setEntryName(program, dualFilter.program(program).name);
+    showProgramName(program);
     presetGrid->refreshEntry(program);
 }
 
@@ -444,8 +444,15 @@ void DualFilterEditor::showProgramNames()
     if (!use)
         return;
     for (int32_t program = 0; program < kNumPrograms; ++program)
-        presetGrid->setEntryName(program, dualFilter.program(program).name);
+        showProgramName(program);
     presetGrid->repaintAllEntries();
+}
+
+void DualFilterEditor::showProgramName(int32_t program)
+{
+    char name[kProgramNameSize];
+    loadProgramName(dualFilter.program(program), name);
+    presetGrid->setEntryName(program, name);
 }
 
 void DualFilterEditor::showSyncedSpeed(int unit, float cycle)

@@ -92,6 +92,8 @@ private:
     CControl* bindControl(CControl* control, const PanelControl& row, float value);
     void showParameter(int32_t index, float value);
     void showFilterType(int unit, float value);
+    // The grid's entry takes the program's name as it is now.
+    void showProgramName(int32_t program);
     void storeLinkOffset();
     void setParameterAutomated(int32_t index, float value);
     // Program files (.fxp) and banks (.fxb), on the editor's thread only.

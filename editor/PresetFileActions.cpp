@@ -63,9 +63,10 @@ void DualFilterEditor::loadPresetFileInto(int32_t slot)
 
 void DualFilterEditor::saveProgramFile(int32_t slot)
 {
+    char name[kProgramNameSize];
+    loadProgramName(dualFilter.program(slot), name);
     const FileChooserResult chosen = chooser().chooseFileToSave(
-        {"Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(dualFilter.program(slot).name),
-         systemWindow});
+        {"Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(name), systemWindow});
     if (!chosen.path) {
         if (!chosen.message.empty())
             tellUser(chosen.message);

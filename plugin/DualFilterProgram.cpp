@@ -16,6 +16,16 @@ void store(float& field, float value)
     std::atomic_ref<float>(field).store(value, std::memory_order_relaxed);
 }
 
+char loadNameByte(const char& byte)
+{
+    return std::atomic_ref<char>(const_cast<char&>(byte)).load(std::memory_order_relaxed);
+}
+
+void storeNameByte(char& byte, char value)
+{
+    std::atomic_ref<char>(byte).store(value, std::memory_order_relaxed);
+}
+
 } // namespace
 
 DualFilterProgram::DualFilterProgram() : values{}, linkOffset(0.0f), name("Init")
@@ -70,12 +80,21 @@ void copyProgram(const DualFilterProgram& from, DualFilterProgram& to)
         storeCurvePoint(to.curve1[i], loadCurvePoint(from.curve1[i]));
         storeCurvePoint(to.curve2[i], loadCurvePoint(from.curve2[i]));
     }
-    std::memcpy(to.name, from.name, sizeof to.name);
+    for (int i = 0; i < kProgramNameSize; ++i)
+        storeNameByte(to.name[i], loadNameByte(from.name[i]));
 }
 
 void setProgramNameText(DualFilterProgram& program, const char* text)
 {
-    size_t length = strnlen(text, kProgramNameSize - 1);
-    std::memcpy(program.name, text, length);
-    program.name[length] = 0;
+    const size_t length = strnlen(text, kProgramNameSize - 1);
+    for (size_t i = 0; i < length; ++i)
+        storeNameByte(program.name[i], text[i]);
+    storeNameByte(program.name[length], 0);
+}
+
+void loadProgramName(const DualFilterProgram& program, char (&name)[kProgramNameSize])
+{
+    for (int i = 0; i < kProgramNameSize - 1; ++i)
+        name[i] = loadNameByte(program.name[i]);
+    name[kProgramNameSize - 1] = 0;
 }

@@ -20,8 +20,9 @@ struct DualFilterProgram {
     char name[kProgramNameSize];
 };
 
-// Values, the link offset and curve points are read and written from several
-// threads (host, editor, audio), so every access is a relaxed atomic one.
+// Values, the link offset, curve points and the name's characters are read
+// and written from several threads (host, editor, audio), so every access is
+// a relaxed atomic one.
 // `record` must be a stored parameter's.
 float loadValue(const DualFilterProgram& program, const ParameterRecord& record);
 void storeValue(DualFilterProgram& program, const ParameterRecord& record, float value);
@@ -35,3 +36,5 @@ void copyProgram(const DualFilterProgram& from, DualFilterProgram& to);
 
 // Stores the first 23 characters of a host-supplied name, always terminated.
 void setProgramNameText(DualFilterProgram& program, const char* text);
+// The name as it is now, terminated; a rename under way may show in part.
+void loadProgramName(const DualFilterProgram& program, char (&name)[kProgramNameSize]);

@@ -90,7 +90,8 @@ void DualFilter::getProgramName(char* name)
         *name = 0;
         return;
     }
-    const char* stored = programs[current].name;
+    char stored[kProgramNameSize];
+    loadProgramName(programs[current], stored);
     if (std::strcmp(stored, "Init") == 0)
         std::snprintf(name, kProgramNameSize, "%s %d", stored, current + 1);
     else
@@ -103,7 +104,9 @@ bool DualFilter::getProgramNameIndexed(int32_t, int32_t index, char* text)
         *text = 0;
         return false;
     }
-    std::memcpy(text, programs[index].name, std::strlen(programs[index].name) + 1);
+    char stored[kProgramNameSize];
+    loadProgramName(programs[index], stored);
+    std::memcpy(text, stored, std::strlen(stored) + 1);
     return true;
 }
 

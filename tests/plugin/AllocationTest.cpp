@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace {
 std::atomic<bool> watching{false};
 std::atomic<int> allocationsSeen{0};
 std::atomic<int> liveAllocations{0};
+std::atomic<long long> liveBytes{0}; // as malloc_usable_size counts them
 std::atomic<int> failAfter{-1}; // allocations still allowed before one fails; -1: never fail
 
 void* allocate(std::size_t size, std::size_t alignment = 0) noexcept
@@ -33,15 +36,19 @@ void* allocate(std::size_t size, std::size_t alignment = 0) noexcept
         failAfter.fetch_sub(1);
     void* p = alignment ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
                         : std::malloc(size ? size : 1);
-    if (p)
+    if (p) {
         liveAllocations.fetch_add(1);
+        liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)));
+    }
     return p;
 }
 
 void release(void* p) noexcept
 {
-    if (p && watching.load(std::memory_order_relaxed))
+    if (p && watching.load(std::memory_order_relaxed)) {
         liveAllocations.fetch_sub(1);
+        liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+    }
     std::free(p);
 }
 
@@ -72,39 +79,60 @@ void operator delete(void* p, std::align_val_t) noexcept { release(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
 
-TEST(AudioPath, ProcessingAndEventsNeverAllocate)
+// Whatever the audio thread may run: processing, MIDI (program changes
+// included) and setParameter of every index, filter types and sync choices
+// too, with the editor closed and open (the editor then takes every change).
+TEST(AudioPath, ProcessingEventsAndParametersNeverAllocate)
 {
-    auto effect = FakeHost::makeEffect();
-    effect->resume();
-    std::vector<float> left(1024, 0.3f), right(1024, -0.2f), outLeft(1024), outRight(1024);
-    float* inputs[2] = {left.data(), right.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (const bool editorOpen : {false, true}) {
+        SCOPED_TRACE(editorOpen ? "editor open" : "editor closed");
+        auto effect = FakeHost::makeEffect();
+        if (editorOpen) {
+            ASSERT_TRUE(effect->getEditor()->open(nullptr));
+            effect->getEditor()->idle();
+        }
+        effect->resume();
+        std::vector<float> left(1024, 0.3f), right(1024, -0.2f), outLeft(1024), outRight(1024);
+        float* inputs[2] = {left.data(), right.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
 
-    VstMidiEvent messages[4]{};
-    const unsigned char bytes[4][3] = {{0x90, 60, 100}, {0x9E, 40, 100}, {0xB0, 16, 1}, {0xB0, 1, 90}};
-    VstEvent* pointers[4];
-    for (int i = 0; i < 4; ++i) {
-        messages[i].type = kVstMidiType;
-        for (int b = 0; b < 3; ++b)
-            messages[i].midiData[b] = static_cast<char>(bytes[i][b]);
-        pointers[i] = reinterpret_cast<VstEvent*>(&messages[i]);
-    }
-    struct {
-        int32_t numEvents;
-        intptr_t reserved;
-        VstEvent* events[4];
-    } list{4, 0, {pointers[0], pointers[1], pointers[2], pointers[3]}};
+        VstMidiEvent messages[6]{};
+        const unsigned char bytes[6][3] = {{0x90, 60, 100}, {0x9E, 40, 100}, {0xB0, 16, 1},
+                                           {0xB0, 1, 90},   {0x91, 72, 80},  {0xB0, 74, 30}};
+        VstEvent* pointers[6];
+        for (int i = 0; i < 6; ++i) {
+            messages[i].type = kVstMidiType;
+            for (int b = 0; b < 3; ++b)
+                messages[i].midiData[b] = static_cast<char>(bytes[i][b]);
+            pointers[i] = reinterpret_cast<VstEvent*>(&messages[i]);
+        }
+        struct {
+            int32_t numEvents;
+            intptr_t reserved;
+            VstEvent* events[6];
+        } list{6, 0, {pointers[0], pointers[1], pointers[2], pointers[3], pointers[4], pointers[5]}};
 
-    effect->setParameter(kLfoAmount, 0.9f);
-    effect->setParameter(kEnvFollow2Amt, 0.1f);
-    watching = true;
-    for (int round = 0; round < 8; ++round) {
-        effect->processEvents(reinterpret_cast<VstEvents*>(&list));
-        effect->processReplacing(inputs, outputs, 1024);
-        effect->process(inputs, outputs, 1024);
+        effect->setParameter(kLfoAmount, 0.9f);
+        effect->setParameter(kEnvFollow2Amt, 0.1f);
+        allocationsSeen = 0;
+        watching = true;
+        for (int round = 0; round < 16; ++round) {
+            messages[1].midiData[1] = static_cast<char>(36 + round); // program `round` on channel 15
+            effect->processEvents(reinterpret_cast<VstEvents*>(&list));
+            for (int32_t index = -1; index <= kNumParams; ++index) {
+                float value = static_cast<float>((round * 5 + index) % 17) / 16.0f;
+                if (index == kFilterType || index == kFilterType2 || index == kSyncType || index == kSyncType2)
+                    value = static_cast<float>((round + index) % 16); // 15 names no choice
+                effect->setParameter(index, value);
+            }
+            effect->processReplacing(inputs, outputs, 1024);
+            effect->process(inputs, outputs, 1024);
+        }
+        watching = false;
+        EXPECT_EQ(allocationsSeen.load(), 0);
+        if (editorOpen)
+            effect->getEditor()->close();
     }
-    watching = false;
-    EXPECT_EQ(allocationsSeen.load(), 0);
 }
 
 TEST(Construction, FailedAllocationGivesNoEffectAndLeaksNothing)
@@ -125,4 +153,50 @@ TEST(Construction, FailedAllocationGivesNoEffectAndLeaksNothing)
     }
     failAfter = -1;
     watching = false;
+}
+
+// A host that makes and drops many instances, and opens and closes the editor
+// over and over, gets all memory back each time (LeakSanitizer in the
+// sanitizer build sees the rest). Prints what an instance and an open editor
+// hold.
+TEST(Lifecycle, ThousandInstancesAndEditorOpeningsGiveAllMemoryBack)
+{
+    constexpr int kCycles = 1000;
+    FakeHost::makeEffect(); // the process-wide tables exist from here on
+    liveAllocations = 0;
+    liveBytes = 0;
+    watching = true;
+    long long instanceBytes = 0;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        AEffect* effect = createEffectInstance(&FakeHost::callback);
+        ASSERT_NE(effect, nullptr);
+        instanceBytes = liveBytes.load();
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        ASSERT_EQ(liveAllocations.load(), 0) << "cycle " << cycle;
+    }
+
+    AEffect* effect = createEffectInstance(&FakeHost::callback);
+    ASSERT_NE(effect, nullptr);
+    const long long closedBytes = liveBytes.load();
+    const int closedAllocations = liveAllocations.load();
+    long long openBytes = 0;
+    // Bitmaps loaded at the first opening stay until the effect goes; the
+    // closed frame is deleted at the next idle.
+    long long heldAfterClose = -1;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        ASSERT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, nullptr, 0.0f), 1);
+        effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
+        openBytes = liveBytes.load() - closedBytes;
+        effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+        effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
+        if (heldAfterClose < 0)
+            heldAfterClose = liveBytes.load();
+        ASSERT_EQ(liveBytes.load(), heldAfterClose) << "cycle " << cycle;
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    watching = false;
+    EXPECT_EQ(liveAllocations.load(), 0);
+    std::printf("an instance holds %lld bytes in %d allocations; an open editor %lld more; %lld stay after it "
+                "closes\n",
+                instanceBytes, closedAllocations, openBytes, heldAfterClose - closedBytes);
 }
