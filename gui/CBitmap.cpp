@@ -4,30 +4,74 @@
 #include "BmpCodec.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
 
-CBitmap::CBitmap(int32_t resourceId) : resourceId(resourceId), pixels(decodeBmp(findBitmapResource(resourceId))) {}
+namespace {
 
-CBitmap::CBitmap(int32_t width, int32_t height) : pixels(width, height) {}
+// The decoded pictures of the resources, while any bitmap holds one; the
+// last bitmap of an id takes its entry with it.
+std::mutex cacheGuard;
+std::map<int32_t, std::weak_ptr<PixelBuffer>> decodedResources;
 
-CBitmap::CBitmap(PixelBuffer pixels) : pixels(std::move(pixels)) {}
+std::shared_ptr<PixelBuffer> resourcePixels(int32_t resourceId)
+{
+    const std::lock_guard<std::mutex> lock(cacheGuard);
+    std::weak_ptr<PixelBuffer>& entry = decodedResources[resourceId];
+    std::shared_ptr<PixelBuffer> pixels = entry.lock();
+    if (!pixels) {
+        pixels.reset(new PixelBuffer(decodeBmp(findBitmapResource(resourceId))), [resourceId](PixelBuffer* gone) {
+            {
+                const std::lock_guard<std::mutex> lock(cacheGuard);
+                // Meanwhile another bitmap may have decoded the id afresh.
+                if (auto found = decodedResources.find(resourceId);
+                    found != decodedResources.end() && found->second.expired())
+                    decodedResources.erase(found);
+            }
+            delete gone;
+        });
+        entry = pixels;
+    }
+    return pixels;
+}
+
+} // namespace
+
+CBitmap::CBitmap(int32_t resourceId)
+    : resourceId(resourceId), pixels(resourcePixels(resourceId)), sharesResourcePixels(true)
+{
+}
+
+CBitmap::CBitmap(int32_t width, int32_t height) : pixels(std::make_shared<PixelBuffer>(width, height)) {}
+
+CBitmap::CBitmap(PixelBuffer pixels) : pixels(std::make_shared<PixelBuffer>(std::move(pixels))) {}
+
+PixelBuffer& CBitmap::ownPixels()
+{
+    if (sharesResourcePixels) {
+        pixels = std::make_shared<PixelBuffer>(*pixels);
+        sharesResourcePixels = false;
+    }
+    return *pixels;
+}
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) const
 {
     if (context)
-        context->blit(pixels, rect, offset);
+        context->blit(*pixels, rect, offset);
 }
 
 void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset) const
 {
     if (context)
-        context->blit(pixels, rect, offset, CDrawContext::Blit::keyed, transparentColor.toPixel());
+        context->blit(*pixels, rect, offset, CDrawContext::Blit::keyed, transparentColor.toPixel());
 }
 
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset, int32_t alpha) const
 {
     if (context)
-        context->blit(pixels, rect, offset, CDrawContext::Blit::blend, 0, uint32_t(std::clamp(alpha, 0, 255)));
+        context->blit(*pixels, rect, offset, CDrawContext::Blit::blend, 0, uint32_t(std::clamp(alpha, 0, 255)));
 }
 
 void CBitmap::captureFrom(const CDrawContext* context, const CPoint& topLeft)
@@ -35,11 +79,12 @@ void CBitmap::captureFrom(const CDrawContext* context, const CPoint& topLeft)
     if (!context)
         return;
     const PixelBuffer& source = context->getSurface();
-    for (int32_t y = 0; y < pixels.height; ++y)
-        for (int32_t x = 0; x < pixels.width; ++x) {
+    PixelBuffer& own = ownPixels();
+    for (int32_t y = 0; y < own.height; ++y)
+        for (int32_t x = 0; x < own.width; ++x) {
             const CPoint p(topLeft.x + x, topLeft.y + y);
             // Pixels beyond the source stay as they were.
             if (source.bounds().pointInside(p))
-                pixels.at(x, y) = source.at(p.x, p.y);
+                own.at(x, y) = source.at(p.x, p.y);
         }
 }

@@ -6,6 +6,8 @@
 #include "CReferenceCounter.h"
 #include "PixelBuffer.h"
 
+#include <memory>
+
 class CBitmap : public CReferenceCounter {
 public:
     // Loads the resource; a missing or unreadable one gives a 0 x 0 bitmap.
@@ -15,12 +17,12 @@ public:
     explicit CBitmap(PixelBuffer pixels);
 
     int32_t getResourceId() const { return resourceId; }
-    int32_t getWidth() const { return pixels.width; }
-    int32_t getHeight() const { return pixels.height; }
-    bool isLoaded() const { return pixels.width > 0; }
+    int32_t getWidth() const { return pixels->width; }
+    int32_t getHeight() const { return pixels->height; }
+    bool isLoaded() const { return pixels->width > 0; }
     // The toolkit's system handle of a bitmap is its pixel block.
-    PixelBuffer* getHandle() { return &pixels; }
-    const PixelBuffer& getPixels() const { return pixels; }
+    PixelBuffer* getHandle() { return &ownPixels(); }
+    const PixelBuffer& getPixels() const { return *pixels; }
 
     // Draws the part starting at offset into rect of the context.
     void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0)) const;
@@ -41,6 +43,12 @@ protected:
 
 private:
     int32_t resourceId = -1;
-    PixelBuffer pixels;
+    // Pictures of a resource are decoded once and shared by every bitmap of
+    // that id in the process; a bitmap about to change its pixels takes its
+    // own copy first.
+    PixelBuffer& ownPixels();
+
+    std::shared_ptr<PixelBuffer> pixels;
+    bool sharesResourcePixels = false;
     CColor transparentColor = kTransparentCColor;
 };

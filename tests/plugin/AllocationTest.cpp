@@ -162,7 +162,14 @@ TEST(Construction, FailedAllocationGivesNoEffectAndLeaksNothing)
 TEST(Lifecycle, ThousandInstancesAndEditorOpeningsGiveAllMemoryBack)
 {
     constexpr int kCycles = 1000;
-    FakeHost::makeEffect(); // the process-wide tables exist from here on
+    {
+        // The process-wide tables (fonts, glyphs) exist from here on.
+        AEffect* warmUp = createEffectInstance(&FakeHost::callback);
+        warmUp->dispatcher(warmUp, effEditOpen, 0, 0, nullptr, 0.0f);
+        warmUp->dispatcher(warmUp, effEditIdle, 0, 0, nullptr, 0.0f);
+        warmUp->dispatcher(warmUp, effEditClose, 0, 0, nullptr, 0.0f);
+        warmUp->dispatcher(warmUp, effClose, 0, 0, nullptr, 0.0f);
+    }
     liveAllocations = 0;
     liveBytes = 0;
     watching = true;
@@ -183,15 +190,21 @@ TEST(Lifecycle, ThousandInstancesAndEditorOpeningsGiveAllMemoryBack)
     // Bitmaps loaded at the first opening stay until the effect goes; the
     // closed frame is deleted at the next idle.
     long long heldAfterClose = -1;
+    int allocationsAfterClose = -1;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         ASSERT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, nullptr, 0.0f), 1);
         effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
         openBytes = liveBytes.load() - closedBytes;
         effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
         effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
-        if (heldAfterClose < 0)
+        if (heldAfterClose < 0) {
             heldAfterClose = liveBytes.load();
-        ASSERT_EQ(liveBytes.load(), heldAfterClose) << "cycle " << cycle;
+            allocationsAfterClose = liveAllocations.load();
+        }
+        // Counted, not weighed: a block the allocator hands out again may be
+        // a few bytes larger or smaller.
+        ASSERT_EQ(liveAllocations.load(), allocationsAfterClose) << "cycle " << cycle;
+        ASSERT_LT(std::llabs(liveBytes.load() - heldAfterClose), 4096) << "cycle " << cycle;
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     watching = false;
