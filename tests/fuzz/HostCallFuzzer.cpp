@@ -375,6 +375,7 @@ private:
         std::vector<uint8_t> list(offsetof(VstEvents, events) + sizeof(VstEvent*) * std::max(count, 2), 0);
         auto* events = reinterpret_cast<VstEvents*>(list.data());
         events->numEvents = count;
+        VstEvent** slots = eventSlots(*events);
         for (int32_t i = 0; i < count; ++i) {
             VstMidiEvent& event = midi[static_cast<size_t>(i)];
             event = {};
@@ -383,7 +384,7 @@ private:
             event.deltaFrames = anyInt(in);
             for (char& data : event.midiData)
                 data = static_cast<char>(in.byte());
-            events->events[i] = reinterpret_cast<VstEvent*>(&event);
+            slots[i] = reinterpret_cast<VstEvent*>(&event);
         }
         call(effProcessEvents, 0, 0, events, 0.0f);
     }
