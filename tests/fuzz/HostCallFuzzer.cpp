@@ -113,18 +113,20 @@ constexpr size_t kGuardBytes = 64;
 
 class GuardedBytes {
 public:
-    explicit GuardedBytes(size_t size) : size(size), bytes(size + kGuardBytes, 0) { std::fill(bytes.begin() + static_cast<ptrdiff_t>(size), bytes.end(), kGuardByte); }
+    explicit GuardedBytes(size_t size) : bytes(size + kGuardBytes, 0), end(bytes.begin() + static_cast<ptrdiff_t>(size))
+    {
+        std::fill(bytes.begin() + static_cast<ptrdiff_t>(size), bytes.end(), kGuardByte);
+    }
     uint8_t* data() { return bytes.data(); }
     void check() const
     {
-        require(std::all_of(bytes.begin() + static_cast<ptrdiff_t>(size), bytes.end(),
-                            [](uint8_t b) { return b == kGuardByte; }));
+        require(std::all_of(end, bytes.cend(), [](uint8_t b) { return b == kGuardByte; }));
     }
-    bool terminated() const { return std::find(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(size), 0) != bytes.begin() + static_cast<ptrdiff_t>(size); }
+    bool terminated() const { return std::find(bytes.cbegin(), end, 0) != end; }
 
 private:
-    size_t size;
     std::vector<uint8_t> bytes;
+    std::vector<uint8_t>::const_iterator end; // of the stated size
 };
 
 constexpr size_t kTextSize = 256;
@@ -453,8 +455,7 @@ private:
                 require(std::bit_cast<uint32_t>(channel[i]) == kSentinel);
         if (!inPlace)
             for (size_t c = 0; c < 2; ++c)
-                require(std::equal(channels[c].begin(), channels[c].end(), inputCopy[c].begin(),
-                                   [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }));
+                require(std::memcmp(channels[c].data(), inputCopy[c].data(), length * sizeof(float)) == 0);
         if (!unsound)
             for (size_t c = firstOutput; c < firstOutput + 2; ++c)
                 require(std::all_of(channels[c].begin(), channels[c].begin() + static_cast<ptrdiff_t>(length),

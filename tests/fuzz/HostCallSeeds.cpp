@@ -74,7 +74,8 @@ SessionBytes opened(int blockSize)
 bool write(const std::filesystem::path& path, const SessionBytes& session)
 {
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(session.data().data()), static_cast<std::streamsize>(session.data().size()));
+    const std::vector<uint8_t>& bytes = session.data();
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 
