@@ -188,7 +188,7 @@ class Session {
 public:
     explicit Session(Bytes& in) : in(in)
     {
-        effect = new DualFilter(&host);
+        auto* effect = new DualFilter(&host); // effClose deletes it
         require(!effect->failed());
         aeffect = effect->getAeffect();
         call(effOpen, 0, 0, nullptr, 0.0f);
@@ -202,11 +202,11 @@ public:
             dispatch();
             break;
         case 2:
-            setParameter(anyInt(in), anyFloat(in));
+        case 3: {
+            const int32_t index = in.byte() % 2 ? anyInt(in) : in.byte() % kNumParams;
+            setParameter(index, anyFloat(in));
             break;
-        case 3:
-            setParameter(in.byte() % kNumParams, anyFloat(in));
-            break;
+        }
         case 4:
             getParameter(anyInt(in));
             break;
@@ -463,7 +463,6 @@ private:
     }
 
     Bytes& in;
-    DualFilter* effect = nullptr;
     AEffect* aeffect = nullptr;
     std::vector<uint8_t> chunk;
     bool chunkIsProgram = false;

@@ -25,7 +25,7 @@ public:
     SessionBytes& sampleRate() { return dispatch(effSetSampleRate, 0, 0, 139); } // 44100 from the float table
     SessionBytes& parameter(int32_t index, int valueByte) // valueByte / 127
     {
-        add({3, static_cast<uint8_t>(index), static_cast<uint8_t>(valueByte)});
+        add({3, 0, static_cast<uint8_t>(index), static_cast<uint8_t>(valueByte)});
         return *this;
     }
     SessionBytes& block(int frames, bool replacing) // frames < 160
