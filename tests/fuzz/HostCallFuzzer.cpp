@@ -410,12 +410,14 @@ private:
     {
         const uint8_t pick = in.byte();
         int32_t frames = 0;
-        if (pick < 160)
+        if (pick < 160) {
             frames = pick;
-        else if (pick < 250)
-            frames = static_cast<int32_t>((in.byte() << 8 | in.byte()) % 8193);
-        else
+        } else if (pick < 250) {
+            const int32_t high = in.byte();
+            frames = (high << 8 | in.byte()) % 8193;
+        } else {
             frames = pick == 250 ? -1 : std::numeric_limits<int32_t>::min();
+        }
         const uint8_t how = in.byte();
         runBlock(frames, how & 1, how & 2, false);
     }
