@@ -29,8 +29,9 @@ float DualFilter::noteCutoff(int note) const
 
 int32_t DualFilter::processEvents(VstEvents* events)
 {
+    VstEvent* const* slots = eventSlots(*events);
     for (int32_t i = 0; i < events->numEvents; ++i) {
-        const VstEvent* event = events->events[i];
+        const VstEvent* event = slots[i];
         if (!event || event->type != kVstMidiType)
             continue;
         const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);

@@ -166,6 +166,14 @@ struct VstEvents {
     VstEvent* events[2]; // variable length: numEvents pointers
 };
 
+// A host's list runs past the two declared slots. Indexing the array beyond
+// them is undefined (clang's bounds check rejects it): reach the slots from
+// the record's start instead.
+inline VstEvent** eventSlots(VstEvents& list)
+{
+    return reinterpret_cast<VstEvent**>(reinterpret_cast<unsigned char*>(&list) + offsetof(VstEvents, events));
+}
+
 struct VstMidiEvent {
     int32_t type;
     int32_t byteSize;

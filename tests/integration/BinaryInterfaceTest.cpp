@@ -106,6 +106,15 @@ TEST_F(PluginTest, SurvivesBadIndicesAndNullPointers)
     EXPECT_EQ(plugin().dispatch(effGetProgram), 0);
 }
 
+// A key's modifiers come as a float, and hosts may send any float (clang's
+// float-cast check watches the conversion).
+TEST_F(PluginTest, KeyModifiersMayBeAnyFloat)
+{
+    for (int32_t opcode : {effEditKeyDown, effEditKeyUp})
+        for (float modifier : {NAN, INFINITY, -INFINITY, -1.0f, 256.0f, 1e30f})
+            EXPECT_EQ(plugin().dispatch(opcode, 'a', 0, nullptr, modifier), 0) << modifier;
+}
+
 TEST_F(PluginTest, AnnouncedSampleRateChangesNothing)
 {
     auto render = [](HostedEffect& effect) {
