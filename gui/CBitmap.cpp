@@ -6,33 +6,46 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace {
 
-// The decoded pictures of the resources, while any bitmap holds one; the
-// last bitmap of an id takes its entry with it.
+// The decoded pictures of the resources, while any bitmap holds one.
 std::mutex cacheGuard;
 std::map<int32_t, std::weak_ptr<PixelBuffer>> decodedResources;
 
-std::shared_ptr<PixelBuffer> resourcePixels(int32_t resourceId)
+// Drops the id's entry unless another bitmap has decoded the id afresh.
+void forgetExpired(int32_t resourceId)
 {
     const std::lock_guard<std::mutex> lock(cacheGuard);
-    std::weak_ptr<PixelBuffer>& entry = decodedResources[resourceId];
-    std::shared_ptr<PixelBuffer> pixels = entry.lock();
-    if (!pixels) {
+    if (auto found = decodedResources.find(resourceId); found != decodedResources.end() && found->second.expired())
+        decodedResources.erase(found);
+}
+
+// A picture's deleter takes the guard, so no picture may go while it is held.
+std::shared_ptr<PixelBuffer> resourcePixels(int32_t resourceId)
+{
+    {
+        const std::lock_guard<std::mutex> lock(cacheGuard);
+        if (std::shared_ptr<PixelBuffer> pixels = decodedResources[resourceId].lock())
+            return pixels;
+    }
+    std::shared_ptr<PixelBuffer> pixels;
+    try {
         pixels.reset(new PixelBuffer(decodeBmp(findBitmapResource(resourceId))), [resourceId](PixelBuffer* gone) {
-            {
-                const std::lock_guard<std::mutex> lock(cacheGuard);
-                // Meanwhile another bitmap may have decoded the id afresh.
-                if (auto found = decodedResources.find(resourceId);
-                    found != decodedResources.end() && found->second.expired())
-                    decodedResources.erase(found);
-            }
+            forgetExpired(resourceId);
             delete gone;
         });
-        entry = pixels;
+    } catch (const std::bad_alloc&) {
+        forgetExpired(resourceId);
+        throw;
     }
+    const std::lock_guard<std::mutex> lock(cacheGuard);
+    std::weak_ptr<PixelBuffer>& entry = decodedResources[resourceId];
+    if (std::shared_ptr<PixelBuffer> decodedMeanwhile = entry.lock())
+        return decodedMeanwhile;
+    entry = pixels;
     return pixels;
 }
 

@@ -386,3 +386,21 @@ TEST(EditorLifecycle, AHostClosingTheEditorWhileAKnobTracksIsSurvived)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditorLifecycle, InstancesShareTheDecodedBitmaps)
+{
+    EditorFixture first;
+    EditorFixture second;
+    first.open();
+    second.open();
+    for (int number : {21, 55, 12}) {
+        const CBitmap* a = first.control(number)->getBackground();
+        const CBitmap* b = second.control(number)->getBackground();
+        EXPECT_NE(a, b) << "each editor holds its own bitmaps";
+        EXPECT_EQ(&a->getPixels(), &b->getPixels()) << "decoded once for both, control " << number;
+    }
+}
+
+} // namespace
