@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds everything and runs all tests: the release build, then the
-# address/undefined-behaviour sanitizer build, then the thread-sanitizer
-# stress test, then the preset-file and state-chunk fuzzers for a minute each,
-# then the Windows builds against the release build under Wine.
+# Builds everything and runs all tests: the release build and the plug-in in
+# Ardour, then the address/undefined-behaviour sanitizer build, then the
+# thread-sanitizer stress test, then the preset-file, state-chunk and
+# host-call fuzzers for a minute each, then the Windows builds against the
+# release build under Wine.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -11,6 +12,8 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+scripts/ardour-tests.sh build
 
 # The exhaustive sweeps of the maths tests are plain arithmetic, already run
 # above, and would take most of the sanitizer run.
