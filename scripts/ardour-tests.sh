@@ -18,15 +18,7 @@ if [ ! -f "$harness/run_test.sh" ]; then
 fi
 harness=$(cd "$harness" && pwd)
 
-missing=""
-for package in ardour sox bc python3; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
-fi
+scripts/install-packages.sh ardour sox bc python3
 
 build=${1:-build}
 cmake --build "$build" -j"$(nproc)" --target DualFilter dualfilter-host dualfilter-render

@@ -5,8 +5,7 @@
 #include "EffectSetup.h"
 #include "EffectStream.h"
 #include "PanelTap.h"
-#include "PresetOption.h"
-#include "SpectrogramPlot.h"
+#include "SideOutputs.h"
 #include "SpectrogramTap.h"
 #include "StreamToFile.h"
 #include "TailStream.h"
@@ -38,20 +37,9 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     const auto format = chooseOutputFormat(wetPath, options.container, options.encoding, SF_FORMAT_PCM_24, failure);
     if (!format)
         return failure;
-    std::vector<std::filesystem::path> inputs{pluginPath};
-    if (options.midiFile)
-        inputs.push_back(*options.midiFile);
-    if (options.loadPreset)
-        inputs.push_back(*options.loadPreset);
-    std::unique_ptr<SafeOutput> plotOutput;
-    if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {dryPath, wetPath}, failure)))
-        return failure;
-    std::unique_ptr<SafeOutput> panelOutput;
-    if (options.panel &&
-        !(panelOutput = beginPanelPicture(*options.panel, inputs, {dryPath, wetPath}, options.plot, failure)))
-        return failure;
-    std::unique_ptr<SafeOutput> presetOutput;
-    if (options.savePreset && !(presetOutput = beginPresetSave(options, inputs, {dryPath, wetPath}, failure)))
+    const std::vector<std::filesystem::path> inputs = filesRead(options, pluginPath);
+    SideOutputs sideOutputs;
+    if (!sideOutputs.claim(options, inputs, {dryPath, wetPath}, failure))
         return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
@@ -67,16 +55,11 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     const int rate = static_cast<int>(kDemoSampleRate);
     const int64_t tailFrames = std::llround(options.tailSeconds.value_or(kDemoTailSeconds) * kDemoSampleRate);
 
-    std::unique_ptr<Spectrogram> drySpectrogram, wetSpectrogram;
-    if (options.plot) {
-        const auto frames = static_cast<int64_t>(samples.size() / 2) + tailFrames;
-        drySpectrogram = std::make_unique<Spectrogram>(frames, rate, kPlotColumns);
-        wetSpectrogram = std::make_unique<Spectrogram>(frames, rate, kPlotColumns);
-    }
+    sideOutputs.prepareSpectrograms(static_cast<int64_t>(samples.size() / 2) + tailFrames, rate);
 
     BufferStream drySource(samples);
     TailStream dryWithTail(drySource, tailFrames);
-    SpectrogramTap dry(dryWithTail, drySpectrogram.get());
+    SpectrogramTap dry(dryWithTail, sideOutputs.drySpectrogram());
     if (auto writeFailure = writeStreamToFile(dry, {dryPath, *format, rate}, inputs, console))
         return writeFailure;
     console.note("wrote " + dryPath.string() + " (the demo, dry)");
@@ -85,31 +68,12 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     TailStream wetInput(wetSource, tailFrames);
     const EventTimeline timeline = midi ? EventTimeline(*midi, kEffectSampleRate, options.tempo) : EventTimeline();
     EffectStream effectOutput(*effect, wetInput, options.blockSize, timeline);
-    std::unique_ptr<PanelCapture> panel;
-    if (options.panel)
-        panel = std::make_unique<PanelCapture>(*effect);
-    PanelTap panelTap(effectOutput, panel.get());
-    SpectrogramTap wet(panelTap, wetSpectrogram.get());
+    PanelTap panelTap(effectOutput, sideOutputs.panelCapture(*effect));
+    SpectrogramTap wet(panelTap, sideOutputs.wetSpectrogram());
     if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate}, inputs, console))
         return writeFailure;
     console.note("wrote " + wetPath.string() + " (the demo through " +
                  (program && program->demo ? std::string("the demo program") : "program " + std::to_string(played)) +
                  ")");
-    if (panelOutput) {
-        if (auto panelFailure = writePanelPicture(*panelOutput, *options.panel, panelTap.picture()))
-            return panelFailure;
-        console.note("wrote " + options.panel->string() + " (the editor's panel)");
-    }
-    if (plotOutput) {
-        if (auto plotFailure = writeSpectrogramPlot(*plotOutput, *options.plot, {*drySpectrogram, "dry: " + dryPath.string()},
-                                                    {*wetSpectrogram, "wet: " + wetPath.string()}))
-            return plotFailure;
-        console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
-    }
-    if (presetOutput) {
-        if (auto presetFailure = savePreset(*presetOutput, *options.savePreset, *effect))
-            return presetFailure;
-        console.note("wrote " + options.savePreset->string() + " (the state rendered with)");
-    }
-    return std::nullopt;
+    return sideOutputs.finish(options, panelTap, dryPath.string(), wetPath.string(), *effect, console);
 }

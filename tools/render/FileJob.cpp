@@ -4,11 +4,9 @@
 #include "EffectSetup.h"
 #include "EffectStream.h"
 #include "PanelTap.h"
-#include "PresetOption.h"
 #include "RenderReport.h"
 #include "ResamplingStream.h"
-#include "SafeOutput.h"
-#include "SpectrogramPlot.h"
+#include "SideOutputs.h"
 #include "SpectrogramTap.h"
 #include "StreamToFile.h"
 #include "TailStream.h"
@@ -69,20 +67,9 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->format(), failure);
     if (!format)
         return failure;
-    std::vector<std::filesystem::path> inputs{input, pluginPath};
-    if (options.midiFile)
-        inputs.push_back(*options.midiFile);
-    if (options.loadPreset)
-        inputs.push_back(*options.loadPreset);
-    std::unique_ptr<SafeOutput> plotOutput;
-    if (options.plot && !(plotOutput = beginPlot(*options.plot, inputs, {output}, failure)))
-        return failure;
-    std::unique_ptr<SafeOutput> panelOutput;
-    if (options.panel && !(panelOutput = beginPanelPicture(*options.panel, inputs, {output}, options.plot, failure)))
-        return failure;
-    std::unique_ptr<SafeOutput> presetOutput;
-    if (options.savePreset &&
-        !(presetOutput = beginPresetSave(options, inputs, {output}, failure)))
+    const std::vector<std::filesystem::path> inputs = filesRead(options, pluginPath);
+    SideOutputs sideOutputs;
+    if (!sideOutputs.claim(options, inputs, {output}, failure))
         return failure;
     auto effect = loadEffect(pluginPath, failure);
     if (!effect)
@@ -93,12 +80,8 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const int fileRate = reader->sampleRate();
     const bool convert = options.resample && fileRate != static_cast<int>(kEffectSampleRate);
     TailStream source(*reader, std::llround(options.tailSeconds.value_or(0.0) * fileRate));
-    std::unique_ptr<Spectrogram> drySpectrogram, wetSpectrogram;
-    if (options.plot) {
-        drySpectrogram = std::make_unique<Spectrogram>(source.length(), fileRate, kPlotColumns);
-        wetSpectrogram = std::make_unique<Spectrogram>(source.length(), fileRate, kPlotColumns);
-    }
-    SpectrogramTap dry(source, drySpectrogram.get());
+    sideOutputs.prepareSpectrograms(source.length(), fileRate);
+    SpectrogramTap dry(source, sideOutputs.drySpectrogram());
     StereoStream* effectInput = &dry;
     std::unique_ptr<ResamplingStream> toEffectRate, toFileRate;
     if (convert) {
@@ -112,10 +95,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, options.tempo)
                                         : EventTimeline();
     EffectStream wet(*effect, *effectInput, options.blockSize, timeline);
-    std::unique_ptr<PanelCapture> panel;
-    if (options.panel)
-        panel = std::make_unique<PanelCapture>(*effect);
-    PanelTap panelTap(wet, panel.get());
+    PanelTap panelTap(wet, sideOutputs.panelCapture(*effect));
     StereoStream* result = &panelTap;
     if (convert) {
         toFileRate = ResamplingStream::create(panelTap, kEffectSampleRate, fileRate, source.length(), failure);
@@ -133,7 +113,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
                      "LFO rates come out " + factor + " times as high");
     }
 
-    SpectrogramTap wetOutput(*result, wetSpectrogram.get());
+    SpectrogramTap wetOutput(*result, sideOutputs.wetSpectrogram());
     RenderReport report;
     report.output = output.string();
     report.format = *format;
@@ -143,22 +123,8 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     if (auto writeFailure =
             writeStreamToFile(wetOutput, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
         return writeFailure;
-    if (panelOutput) {
-        if (auto panelFailure = writePanelPicture(*panelOutput, *options.panel, panelTap.picture()))
-            return panelFailure;
-        console.note("wrote " + options.panel->string() + " (the editor's panel)");
-    }
-    if (plotOutput) {
-        if (auto plotFailure = writeSpectrogramPlot(*plotOutput, *options.plot, {*drySpectrogram, "dry: " + inputName},
-                                                    {*wetSpectrogram, "wet: " + output.string()}))
-            return plotFailure;
-        console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
-    }
-    if (presetOutput) {
-        if (auto presetFailure = savePreset(*presetOutput, *options.savePreset, *effect))
-            return presetFailure;
-        console.note("wrote " + options.savePreset->string() + " (the state rendered with)");
-    }
+    if (auto sideFailure = sideOutputs.finish(options, panelTap, inputName, output.string(), *effect, console))
+        return sideFailure;
     if (midi)
         report.midiMessages = wet.midiMessagesDelivered();
     report.programChanges = wet.programChanges();
