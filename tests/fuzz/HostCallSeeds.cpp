@@ -4,10 +4,8 @@
 // idled and closed, suspend; close follows every input by itself.
 #include "AEffect.h"
 #include "ParameterIndex.h"
+#include "SeedCorpus.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -73,22 +71,17 @@ SessionBytes opened(int blockSize)
 
 bool write(const std::filesystem::path& path, const SessionBytes& session)
 {
-    std::ofstream file(path, std::ios::binary);
-    const std::vector<uint8_t>& bytes = session.data();
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    return writeSeed(path, session.data());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    const std::optional<std::filesystem::path> corpus = corpusDirectory(argc, argv);
+    if (!corpus)
         return 2;
-    }
-    const std::filesystem::path directory = argv[1];
-    std::filesystem::create_directories(directory);
+    const std::filesystem::path& directory = *corpus;
 
     SessionBytes playback = opened(128);
     playback.parameter(kCutoff, 40).parameter(kReso, 90).parameter(kFilterType, 0).block(128, true).block(128, true);

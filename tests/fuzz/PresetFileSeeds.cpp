@@ -1,18 +1,17 @@
 // Writes the seed corpus of preset_file_fuzzer: one valid file of each form.
 #include "PresetFile.h"
 #include "PresetFileBuilder.h"
+#include "SeedCorpus.h"
 
 #include <cstdio>
 #include <numeric>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    const std::optional<std::filesystem::path> corpus = corpusDirectory(argc, argv);
+    if (!corpus)
         return 2;
-    }
-    const std::filesystem::path directory = argv[1];
-    std::filesystem::create_directories(directory);
+    const std::filesystem::path& directory = *corpus;
     std::vector<std::uint8_t> chunk(32);
     std::iota(chunk.begin(), chunk.end(), std::uint8_t{0});
     const auto one = parameterProgramFile("Wah", {0.25f, 0.5f, 1.0f, 0.0f});

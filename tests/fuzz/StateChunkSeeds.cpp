@@ -1,10 +1,7 @@
 // Writes the seed corpus of state_chunk_fuzzer: a new effect's bank and
 // program chunks, and those of an edited state.
 #include "DualFilter.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include "SeedCorpus.h"
 
 namespace {
 
@@ -17,21 +14,17 @@ bool writeChunk(DualFilter& effect, bool program, const std::filesystem::path& p
 {
     void* data = nullptr;
     const int32_t size = effect.getChunk(&data, program);
-    std::ofstream file(path, std::ios::binary);
-    file.write(static_cast<const char*>(data), size);
-    return size > 0 && static_cast<bool>(file);
+    return size > 0 && writeSeed(path, {static_cast<const uint8_t*>(data), static_cast<size_t>(size)});
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    const std::optional<std::filesystem::path> corpus = corpusDirectory(argc, argv);
+    if (!corpus)
         return 2;
-    }
-    const std::filesystem::path directory = argv[1];
-    std::filesystem::create_directories(directory);
+    const std::filesystem::path& directory = *corpus;
     DualFilter effect(&host);
     bool written = writeChunk(effect, false, directory / "new-bank") && writeChunk(effect, true, directory / "new-program");
     effect.setProgram(3);
