@@ -60,17 +60,35 @@ check_sessions() { # <case> <program>
   done
 }
 
+# The two exports of a case must be the same and dualfilter-render's sound.
+verdict() { # <case> <what> <expected.wav> <actual.wav> <tolerance>
+  result=$(python3 "$harness/wavcmp.py" "$3" "$4" --tol "$5" | tail -1)
+  echo "$1: $2: $result"
+  case $result in "RESULT: MATCH"*) ;; *) fail "$1: $2" ;; esac
+}
+
 # 1. Settings made in Ardour, as a user makes them: program 3, then Cutoff
 #    and Reso moved. Restoring PresetSelect would reload program 3 over them;
 #    the chunk keeps them.
 expect edited program 3 set 0 0.3 set 1 0.7
-if INPUT="$work/input.wav" WORK="$work/edited" ARDOUR_BUFFER_SIZE=1024 REF="$work/edited-dualfilter.wav" TOL=1e-6 \
-    sh "$harness/run_test.sh" "$plugin" program=3 0=0.3 1=0.7 > "$work/edited.log" 2>&1; then
-  echo "edited: both exports identical and equal to dualfilter-render: $(grep '^RESULT' "$work/edited.log" | tail -1)"
-else
+# The harness tries each Ardour run three times; a whole case is tried once
+# more when Ardour still gave no export, never when the sound differed.
+for attempt in 1 2; do
+  # Its exit status says whether the two exports are the same.
+  if INPUT="$work/input.wav" WORK="$work/edited" ARDOUR_BUFFER_SIZE=1024 \
+      sh "$harness/run_test.sh" "$plugin" program=3 0=0.3 1=0.7 > "$work/edited.log" 2>&1; then
+    verdict edited "exports identical" "$work/edited/out.wav" "$work/edited/out2.wav" 0
+    verdict edited "equal to dualfilter-render" "$work/edited-dualfilter.wav" "$work/edited/out.wav" 1e-6
+    break
+  fi
+  if [ "$attempt" -eq 1 ] && grep -q '^FAIL: \(render\|make_session\)' "$work/edited.log"; then
+    echo "edited: Ardour failed three times in a row; the case once more"
+    continue
+  fi
   tail -30 "$work/edited.log"
-  fail "edited: Ardour's exports (log: $work/edited.log)"
-fi
+  fail "edited: Ardour's exports differ, or it gave none (log: $work/edited.log)"
+  break
+done
 check_sessions edited 3
 
 # 2. A state no host parameter can carry: the factory bank (names, filter
@@ -83,10 +101,11 @@ rm -f "$work/factory/sess/snap2.ardour" "$work/factory"/out*.wav
 python3 tests/ardour/session_chunk.py "$work/factory/sess/sess.ardour" put "$work/factory.chunk" 4
 export XDG_CONFIG_HOME="$work/factory/config" XDG_CACHE_HOME="$work/factory/cache" LXVST_PATH="$work/plugin"
 export ARDOUR_BUFFER_SIZE=1024
-# Ardour 7.3 aborts in about one run in ten once its export is written; the
-# harness's rule: a run counts when it printed its export (and snapshot).
+# Ardour 7.3 aborts in about one run in ten, also with a plug-in that only
+# copies its input; the harness's rule: a run counts when it printed its
+# export (and snapshot).
 export_session() { # <snapshot> <output name> [new snapshot]
-  for try in 1 2 3; do
+  for try in 1 2 3 4 5; do
     ardour7-lua "$harness/render.lua" "$work/factory/sess" "$1" "$work/factory" "$2" ${3:+"$3"} \
       > "$work/factory/render-$2.log" 2>&1 || true
     if grep -q '^exported' "$work/factory/render-$2.log" &&
@@ -96,12 +115,6 @@ export_session() { # <snapshot> <output name> [new snapshot]
     echo "factory: Ardour failed to export $1 (try $try)"
   done
   return 1
-}
-# Both exports the same, and dualfilter-render's sound.
-verdict() { # <case> <what> <expected.wav> <actual.wav> <tolerance>
-  result=$(python3 "$harness/wavcmp.py" "$3" "$4" --tol "$5" | tail -1)
-  echo "$1: $2: $result"
-  case $result in "RESULT: MATCH"*) ;; *) fail "$1: $2" ;; esac
 }
 if export_session sess out snap2 && export_session snap2 out2; then
   verdict factory "exports identical" "$work/factory/out.wav" "$work/factory/out2.wav" 0
