@@ -1,5 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages the build, the tests and the demo need, or
+# those named; a name for i386 adds that architecture.
+# usage: install-packages.sh [PACKAGE...]
 set -eu
 packages="
   build-essential cmake pkg-config
@@ -10,12 +12,14 @@ packages="
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
   clang libclang-rt-14-dev
 "
+[ $# -eq 0 ] || packages="$*"
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
 done
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
+  case $missing in *:i386*) dpkg --add-architecture i386 ;; esac
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi

@@ -2,7 +2,9 @@
 # Builds everything and runs all tests: the release build, then the
 # address/undefined-behaviour sanitizer build, then the thread-sanitizer
 # stress test, then the preset-file and state-chunk fuzzers for a minute each,
-# then the Windows builds against the release build under Wine.
+# then the Windows builds against the release build under Wine: the 64-bit
+# stage, then the 32-bit one with every scenario where this machine runs
+# 32-bit x86 code natively (elsewhere it says why it skips).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -25,3 +27,4 @@ TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/plugin/thread_stress_test
 scripts/fuzz.sh 60
 
 scripts/windows-tests.sh build
+scripts/windows32-tests.sh --linux-build build --native-only all
