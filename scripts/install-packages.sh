@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests and the demo need, or
-# with arguments those packages instead; only what is missing.
+# with arguments those packages instead; only what is missing. A name for
+# i386 adds that architecture.
 # usage: install-packages.sh [PACKAGE...]
 set -eu
 packages="
@@ -19,6 +20,7 @@ for package in $packages; do
 done
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
+  case $missing in *:i386*) dpkg --add-architecture i386 ;; esac
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi

@@ -3,7 +3,9 @@
 # Ardour, then the address/undefined-behaviour sanitizer build, then the
 # thread-sanitizer stress test, then the preset-file, state-chunk and
 # host-call fuzzers for a minute each, then the Windows builds against the
-# release build under Wine.
+# release build under Wine: the 64-bit stage, then the 32-bit one with every
+# scenario where this machine runs 32-bit x86 code natively (elsewhere it
+# says why it skips).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -28,3 +30,4 @@ TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/plugin/thread_stress_test
 scripts/fuzz.sh 60
 
 scripts/windows-tests.sh build
+scripts/windows32-tests.sh --linux-build build --native-only all

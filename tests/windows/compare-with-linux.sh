@@ -17,7 +17,7 @@ windows_path() { case $1 in /*) echo "Z:$1" ;; *) echo "$1" ;; esac; }
 windows_dll=$(windows_path "$windows/DualFilter.dll")
 
 passed=0 failed=0
-"$here/scenarios.sh" > "$out/scenarios.txt"
+"$here/scenarios.sh" "$windows" > "$out/scenarios.txt"
 while read -r name words; do
   if [ $# -gt 0 ]; then
     case " $* " in *" $name "*) ;; *) continue ;; esac

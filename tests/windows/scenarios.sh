@@ -3,7 +3,9 @@
 # build does. Prints one scenario a line: its name, then the commands.
 # Together they touch every parameter, program, filter type, routing, LFO
 # shape and sync, follower mode, MIDI message and hostile input.
+# usage: scenarios.sh WINDOWS_BUILD   (where the saved-state files go)
 set -eu
+windows=${1:?usage: scenarios.sh WINDOWS_BUILD}
 
 scenario() { echo "$*"; }
 seq_words() { i=$1; while [ "$i" -le "$2" ]; do printf '%s ' "$i"; i=$((i + 1)); done; }
@@ -114,8 +116,9 @@ scenario tour "$words" midi 0xB0 1 30 midi 0xB0 74 100 midi 0xB0 16 0 midi 0x9E 
 
 # Saved state: the factory bank, made by the Linux build, loads; then every
 # program's chunk and the bank's must have the same bytes on every build, and
-# a state written here loads back the same. The files go beside the Windows build.
-words="preset-load presets/DualFilter-Factory.fxb chunk-get bank build-win64/state-bank.chunk"
-for p in 0 5 11; do words="$words program $p chunk-get program build-win64/state-program.chunk resume process 4410 digest"; done
-scenario saved-state "$words" set 0 0.3 set 33 12 name Scenario chunk-get bank build-win64/state-bank.chunk \
-  chunk-set bank build-win64/state-bank.chunk programs params process 4410 digest
+# a state written here loads back the same. The files go beside the Windows build,
+# so the 32-bit and 64-bit stages each write their own.
+words="preset-load presets/DualFilter-Factory.fxb chunk-get bank $windows/state-bank.chunk"
+for p in 0 5 11; do words="$words program $p chunk-get program $windows/state-program.chunk resume process 4410 digest"; done
+scenario saved-state "$words" set 0 0.3 set 33 12 name Scenario chunk-get bank $windows/state-bank.chunk \
+  chunk-set bank $windows/state-bank.chunk programs params process 4410 digest
