@@ -1,5 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages the build, the tests and the demo need, and
+# those an on-demand stage names; a NAME:i386 adds that architecture first.
+# usage: install-packages.sh [PACKAGE...]
 set -eu
 packages="
   build-essential cmake pkg-config
@@ -11,11 +13,12 @@ packages="
   clang libclang-rt-14-dev
 "
 missing=""
-for package in $packages; do
+for package in $packages "$@"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
 done
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
+  case $missing in *:i386*) dpkg --add-architecture i386 ;; esac
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
