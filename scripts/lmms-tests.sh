@@ -9,6 +9,12 @@
 # folder LMMS_HOST_DIR names.
 # usage: lmms-tests.sh [CASE...]   (default: every case below)
 set -eu
+# LMMS under qemu-i386, when its VST server does not answer in time, ends
+# every process it may signal: run the stage in a PID namespace of its own,
+# where this shell is the init that such a signal spares.
+if [ "${LMMS_TESTS_ISOLATED:-}" != 1 ]; then
+  LMMS_TESTS_ISOLATED=1 exec unshare --pid --fork --mount-proc "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 start=$(date +%s)
 harness=${LMMS_HOST_DIR:-../shared/tools/lmms-host}
