@@ -45,12 +45,18 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 wine_start=$(date +%s)
 scripts/boot-wine32.sh "$linux/wineboot.log"
 echo "Wine session ready after $(($(date +%s) - wine_start)) s"
-# Two seconds of the demo's drums and chords, then a second of silence: LMMS
-# renders a little past the input and ends it its own way.
+# Two seconds of the demo's drums and chords between half a second and a
+# second of silence. The reference runs the effect on silence before the
+# file (its pre-roll), so its settings are in place from the first frame; an
+# effect that LMMS first runs when the file starts glides there from the
+# program's values over 0.3 s. The lead-in hides that: both give silence and
+# hold the same bits when the music starts (without its pre-roll the
+# reference gives the same samples in every case here), and both start the LFOs with the
+# file. At the end LMMS renders a little past the input and ends it its own way.
 "$linux/dualfilter-render" -q -f -o "$out/demo.wav" --bits float
-sox -V1 "$out/demo-dry.wav" -b 32 -e floating-point "$out/input.wav" trim 0 2 pad 0 1
+sox -V1 "$out/demo-dry.wav" -b 32 -e floating-point "$out/input.wav" trim 0 2 pad 0.5 1
 
-# name, then the harness's settings: the first program alone; a program, then
+# name, then the harness's settings: a program alone; a program, then
 # a resonant filter type above 1 and its resonance as parameters; an LFO
 # synced to a tempo that is not the default; the envelope follower opening a
 # band-pass. Values are exact in binary, so that LMMS's reading of the text
@@ -83,7 +89,11 @@ while read -r name settings; do
     passed=$((passed + 1)) verdict=ok
   else
     failed=$((failed + 1)) verdict=FAILED
-    [ -s "$out/$name.txt" ] || tail -3 "$out/$name-lmms.log" > "$out/$name.txt"
+    # Under emulation LMMS gives up on its VST server after 30 s, and its
+    # log says why.
+    [ -s "$out/$name.txt" ] ||
+      grep -a -h -m1 -e "did not connect" -e "could not load" "$LMMS_WORK/lmms.log" "$out/$name-lmms.log" \
+        > "$out/$name.txt" || tail -1 "$out/$name-lmms.log" > "$out/$name.txt"
   fi
   echo "$name: $verdict, $(tail -1 "$out/$name.txt") ($(($(date +%s) - case_start)) s)"
 done <<EOF
