@@ -1,8 +1,9 @@
 """Compares a host's render with the reference render, sample for sample, up
 to the end of the input: the host may render past it. Both must hold the
-same values there (exit 0); otherwise exit 1 with where they part. Equal
-means equal float values, so +0 and -0 agree: LMMS mixes the dry signal in
-at level 0, which turns a -0 of the effect into +0.
+same values there (exit 0); otherwise exit 1 with where they part. There is
+no tolerance: the DLL and the Linux build compute the same bits, so any
+difference is a fault. Equal means equal float values, so +0 and -0 agree:
+LMMS mixes the dry signal in at level 0, which turns a -0 of the effect into +0.
 usage: compare-renders.py INPUT REFERENCE HOST   (WAV files: PCM or float)
 """
 import struct
