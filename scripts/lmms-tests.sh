@@ -51,8 +51,9 @@ echo "Wine session ready after $(($(date +%s) - wine_start)) s"
 # effect that LMMS first runs when the file starts glides there from the
 # program's values over 0.3 s. The lead-in hides that: both give silence and
 # hold the same bits when the music starts (without its pre-roll the
-# reference gives the same samples in every case here), and both start the LFOs with the
-# file. At the end LMMS renders a little past the input and ends it its own way.
+# reference gives the same samples in every case here), and both start the
+# LFOs with the file. At the end LMMS renders a little past the input and
+# ends it its own way.
 "$linux/dualfilter-render" -q -f -o "$out/demo.wav" --bits float
 sox -V1 "$out/demo-dry.wav" -b 32 -e floating-point "$out/input.wav" trim 0 2 pad 0.5 1
 
