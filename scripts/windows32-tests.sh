@@ -40,15 +40,7 @@ elif [ "$native_only" = yes ]; then
 else
   echo "32-bit x86 code runs emulated, in qemu-i386"
   scripts/install-packages.sh wine32:i386 qemu-user-static
-  binfmt=/proc/sys/fs/binfmt_misc
-  [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
-  if [ ! -e "$binfmt/qemu-i386" ]; then
-    # 32-bit x86 ELF executables (e_machine 3 or 6); F opens qemu now, so the
-    # entry works in any mount namespace. It stays until the machine restarts.
-    magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
-    mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-    printf '%s' ":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F" > "$binfmt/register"
-  fi
+  scripts/register-qemu-i386.sh
   # Wine needs the low 4 GB of the emulated address space reserved up front.
   export QEMU_RESERVED_VA=0xffff0000
 fi
@@ -64,19 +56,9 @@ tests/windows/check-pe.sh build-win32/DualFilter.dll pei-i386
 export WINEARCH=win32 WINELOADER=/usr/lib/wine/wine WINDOWS_RUN=/usr/lib/wine/wine
 export WINEPREFIX="$PWD/build-win32/wineprefix" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# A Wine session starts several services, each a slow start when emulated:
-# keep one session for the whole run.
-mkdir -p "$WINEPREFIX"
-/usr/lib/wine/wineserver -p
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 wine_start=$(date +%s)
-# A new prefix's first boot, when emulated, outlasts the loader's wait for it;
-# the next try waits for the same boot to finish.
-tries=0
-until "$WINELOADER" wineboot --init > build-win32/wineboot.log 2>&1; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 3 ] || { echo "Wine did not start:"; tail -20 build-win32/wineboot.log; exit 1; }
-done
+scripts/boot-wine32.sh build-win32/wineboot.log
 echo "Wine session ready after $(($(date +%s) - wine_start)) s"
 tests/windows/compare-with-linux.sh build-win32/wine-results "$linux" build-win32 "$@"
 echo "32-bit Windows stage: $(($(date +%s) - start)) s, of which Wine $(($(date +%s) - wine_start)) s"
