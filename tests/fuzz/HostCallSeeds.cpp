@@ -76,12 +76,8 @@ bool write(const std::filesystem::path& path, const SessionBytes& session)
 
 } // namespace
 
-int main(int argc, char** argv)
+bool writeSeeds(const std::filesystem::path& directory)
 {
-    const std::optional<std::filesystem::path> corpus = corpusDirectory(argc, argv);
-    if (!corpus)
-        return 2;
-    const std::filesystem::path& directory = *corpus;
 
     SessionBytes playback = opened(128);
     playback.parameter(kCutoff, 40).parameter(kReso, 90).parameter(kFilterType, 0).block(128, true).block(128, true);
@@ -104,5 +100,5 @@ int main(int argc, char** argv)
 
     const bool written = write(directory / "playback", playback) && write(directory / "state", state) &&
                          write(directory / "editing", editing) && write(directory / "midi", midi);
-    return written ? 0 : 1;
+    return written;
 }

@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <numeric>
 
-int main(int argc, char** argv)
+bool writeSeeds(const std::filesystem::path& directory)
 {
-    const std::optional<std::filesystem::path> corpus = corpusDirectory(argc, argv);
-    if (!corpus)
-        return 2;
-    const std::filesystem::path& directory = *corpus;
     std::vector<std::uint8_t> chunk(32);
     std::iota(chunk.begin(), chunk.end(), std::uint8_t{0});
     const auto one = parameterProgramFile("Wah", {0.25f, 0.5f, 1.0f, 0.0f});
@@ -26,8 +22,8 @@ int main(int argc, char** argv)
     for (const auto& [name, bytes] : seeds) {
         if (const auto failed = savePresetFile(directory / name, bytes)) {
             std::fprintf(stderr, "%s: %s\n", name, failed->message.c_str());
-            return 1;
+            return false;
         }
     }
-    return 0;
+    return true;
 }

@@ -1,26 +1,16 @@
-// What every seed writer shares: one argument, the corpus directory (made if
-// need be), and seed files written whole.
+// What every seed writer shares: `main` takes one argument, the corpus
+// directory, makes it if need be and calls the writer's `writeSeeds`; seed
+// files are written whole.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <span>
 
-// The directory named on the command line; nothing, after a usage line, when
-// the command line is not one name.
-inline std::optional<std::filesystem::path> corpusDirectory(int argc, char** argv)
-{
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
-        return std::nullopt;
-    }
-    std::filesystem::path directory = argv[1];
-    std::filesystem::create_directories(directory);
-    return directory;
-}
+// Each seed program defines it: writes its seeds into `directory`, true when
+// all were written.
+bool writeSeeds(const std::filesystem::path& directory);
 
 inline bool writeSeed(const std::filesystem::path& path, std::span<const uint8_t> bytes)
 {

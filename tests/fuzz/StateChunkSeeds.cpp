@@ -19,12 +19,8 @@ bool writeChunk(DualFilter& effect, bool program, const std::filesystem::path& p
 
 } // namespace
 
-int main(int argc, char** argv)
+bool writeSeeds(const std::filesystem::path& directory)
 {
-    const std::optional<std::filesystem::path> corpus = corpusDirectory(argc, argv);
-    if (!corpus)
-        return 2;
-    const std::filesystem::path& directory = *corpus;
     DualFilter effect(&host);
     bool written = writeChunk(effect, false, directory / "new-bank") && writeChunk(effect, true, directory / "new-program");
     effect.setProgram(3);
@@ -34,5 +30,5 @@ int main(int argc, char** argv)
     effect.setProgramName(name);
     written = written && writeChunk(effect, false, directory / "edited-bank") &&
               writeChunk(effect, true, directory / "edited-program");
-    return written ? 0 : 1;
+    return written;
 }
