@@ -68,7 +68,8 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     TailStream wetInput(wetSource, tailFrames);
     const EventTimeline timeline = midi ? EventTimeline(*midi, kEffectSampleRate, options.tempo) : EventTimeline();
     EffectStream effectOutput(*effect, wetInput, options.blockSize, timeline);
-    PanelTap panelTap(effectOutput, sideOutputs.panelCapture(*effect));
+    const std::unique_ptr<PanelCapture> panel = sideOutputs.panelCapture(*effect);
+    PanelTap panelTap(effectOutput, panel.get());
     SpectrogramTap wet(panelTap, sideOutputs.wetSpectrogram());
     if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate}, inputs, console))
         return writeFailure;

@@ -95,7 +95,8 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, options.tempo)
                                         : EventTimeline();
     EffectStream wet(*effect, *effectInput, options.blockSize, timeline);
-    PanelTap panelTap(wet, sideOutputs.panelCapture(*effect));
+    const std::unique_ptr<PanelCapture> panel = sideOutputs.panelCapture(*effect);
+    PanelTap panelTap(wet, panel.get());
     StereoStream* result = &panelTap;
     if (convert) {
         toFileRate = ResamplingStream::create(panelTap, kEffectSampleRate, fileRate, source.length(), failure);

@@ -37,11 +37,9 @@ void SideOutputs::prepareSpectrograms(int64_t frames, int rate)
     wet = std::make_unique<Spectrogram>(frames, rate, kPlotColumns);
 }
 
-PanelCapture* SideOutputs::panelCapture(HostedEffect& effect)
+std::unique_ptr<PanelCapture> SideOutputs::panelCapture(HostedEffect& effect) const
 {
-    if (panelOutput && !capture)
-        capture = std::make_unique<PanelCapture>(effect);
-    return capture.get();
+    return panelOutput ? std::make_unique<PanelCapture>(effect) : nullptr;
 }
 
 std::optional<Failure> SideOutputs::finish(const RenderOptions& options, PanelTap& panel, const std::string& dryName,

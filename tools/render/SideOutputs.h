@@ -36,8 +36,9 @@ public:
     Spectrogram* wetSpectrogram() const { return wet.get(); }
 
     // What takes the panel's picture during the render, when --panel asks
-    // for one; null otherwise.
-    PanelCapture* panelCapture(HostedEffect& effect);
+    // for one; null otherwise. It holds the effect's editor open, so the
+    // caller keeps it for no longer than the effect.
+    std::unique_ptr<PanelCapture> panelCapture(HostedEffect& effect) const;
 
     // Writes the claimed files from the finished render: the panel as `panel`
     // saw it, the spectrograms under the names of the audio they show, the
@@ -49,7 +50,6 @@ private:
     std::unique_ptr<SafeOutput> plotOutput;
     std::unique_ptr<SafeOutput> panelOutput;
     std::unique_ptr<SafeOutput> presetOutput;
-    std::unique_ptr<PanelCapture> capture;
     std::unique_ptr<Spectrogram> dry;
     std::unique_ptr<Spectrogram> wet;
 };
