@@ -475,7 +475,10 @@ void DualFilterEditor::addPopupView(CView* view)
 
 void DualFilterEditor::removePopupView(CView* view)
 {
-    if (!frame || !frame->removeView(view, true))
+    // The frame it went into, which is no longer the editor's if the host
+    // closed the editor while the pop-up was held.
+    CFrame* owner = view->getFrame();
+    if (!owner || !owner->removeView(view, true))
         view->forget();
 }
 
