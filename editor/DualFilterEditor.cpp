@@ -249,6 +249,9 @@ void DualFilterEditor::close()
     while (controlUsers.load(std::memory_order_acquire) != 0)
         std::this_thread::yield();
 
+    // Dialogs belong to the window that goes now.
+    if (fileChooser)
+        fileChooser->cancel();
     AEffGUIEditor::close();
     controls.fill(nullptr);
     controlOf.fill(nullptr);
@@ -263,6 +266,9 @@ void DualFilterEditor::close()
 
 void DualFilterEditor::idle()
 {
+    // A chooser's answer waits for the mouse loops to end: it may load a program.
+    if (fileChooser && !(frame && frame->isInsideMouseLoop()))
+        fileChooser->poll();
     if (isOpen()) {
         const DualFilterEngine& engine = dualFilter.getEngine();
         for (MeterId meter : {MeterId::output, MeterId::input, MeterId::unit1, MeterId::unit2})

@@ -1,8 +1,10 @@
 // The editor's Load and Save spots and the program slots' file entries: the
 // platform's file chooser, then the preset file through the effect's own
-// record, as a host would load it.
+// record, as a host would load it. The chooser answers at a later idle where
+// it runs beside the host, so the host's window never waits for the user.
 #include "DualFilterEditor.h"
 
+#include "CPanelMessage.h"
 #include "DualFilter.h"
 #include "PresetTransfer.h"
 
@@ -39,44 +41,56 @@ FileChooser& DualFilterEditor::chooser()
 
 void DualFilterEditor::tellUser(const std::string& text)
 {
-    chooser().showMessage(kMessageTitle, text, systemWindow);
+    if (chooser().showMessage(kMessageTitle, text, systemWindow) || !frame)
+        return;
+    // No message box on this system: the panel shows it, one message at a time.
+    for (int32_t i = 0; i < frame->getNbViews(); ++i)
+        if (auto* shown = dynamic_cast<CPanelMessage*>(frame->getView(i))) {
+            shown->setText(text);
+            return;
+        }
+    frame->addView(new CPanelMessage(frame->getViewSize(), text));
 }
 
 void DualFilterEditor::loadPresetFileInto(int32_t slot)
 {
-    const FileChooserResult chosen =
-        chooser().chooseFileToOpen({"Load a program (.fxp) or a bank (.fxb)", {kPresetFiles, kAllFiles}, {}, systemWindow});
-    if (!chosen.path) {
-        if (!chosen.message.empty())
-            tellUser(chosen.message);
-        return;
-    }
-    const auto bytes = loadPresetFile(*chosen.path);
-    if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
-        tellUser(*chosen.path + ": " + refusal->message);
-        return;
-    }
-    const auto applied = applyPresetFile(*dualFilter.getAeffect(), std::get<std::vector<uint8_t>>(bytes), slot);
-    if (const auto* refusal = std::get_if<PresetFileRefusal>(&applied))
-        tellUser(*chosen.path + ": " + refusal->message);
+    const FileChooserRequest request{
+        "Load a program (.fxp) or a bank (.fxb)", {kPresetFiles, kAllFiles}, {}, systemWindow};
+    chooser().chooseFileToOpen(request, [this, slot](const FileChooserResult& chosen) {
+        if (!chosen.path) {
+            if (!chosen.message.empty())
+                tellUser(chosen.message);
+            return;
+        }
+        const auto bytes = loadPresetFile(*chosen.path);
+        if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
+            tellUser(*chosen.path + ": " + refusal->message);
+            return;
+        }
+        const auto applied = applyPresetFile(*dualFilter.getAeffect(), std::get<std::vector<uint8_t>>(bytes), slot);
+        if (const auto* refusal = std::get_if<PresetFileRefusal>(&applied))
+            tellUser(*chosen.path + ": " + refusal->message);
+    });
 }
 
 void DualFilterEditor::saveProgramFile(int32_t slot)
 {
     char name[kProgramNameSize];
     loadProgramName(dualFilter.program(slot), name);
-    const FileChooserResult chosen = chooser().chooseFileToSave(
-        {"Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(name), systemWindow});
-    if (!chosen.path) {
-        if (!chosen.message.empty())
-            tellUser(chosen.message);
-        return;
-    }
-    const auto bytes = presetFileOfProgram(*dualFilter.getAeffect(), slot);
-    if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
-        tellUser(refusal->message);
-        return;
-    }
-    if (const auto refusal = savePresetFile(*chosen.path, std::get<std::vector<uint8_t>>(bytes)))
-        tellUser(*chosen.path + ": " + refusal->message);
+    const FileChooserRequest request{
+        "Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(name), systemWindow};
+    chooser().chooseFileToSave(request, [this, slot](const FileChooserResult& chosen) {
+        if (!chosen.path) {
+            if (!chosen.message.empty())
+                tellUser(chosen.message);
+            return;
+        }
+        const auto bytes = presetFileOfProgram(*dualFilter.getAeffect(), slot);
+        if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
+            tellUser(refusal->message);
+            return;
+        }
+        if (const auto refusal = savePresetFile(*chosen.path, std::get<std::vector<uint8_t>>(bytes)))
+            tellUser(*chosen.path + ": " + refusal->message);
+    });
 }

@@ -6,6 +6,8 @@
 #include "X11EditorFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -25,16 +27,22 @@ class X11PanelBindingTest : public X11EditorFixture<> {
 protected:
     void SetUp() override
     {
-        // With no file chooser to find, the Load and Save spots start no dialog.
+        // The Load and Save spots find a file chooser whose user cancels.
+        char pattern[] = "/tmp/panel-binding-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        chooserDirectory = pattern;
+        std::ofstream(chooserDirectory / "zenity") << "#!/bin/sh\nexit 1\n";
+        std::filesystem::permissions(chooserDirectory / "zenity", std::filesystem::perms::owner_all);
         if (const char* path = std::getenv("PATH"))
             savedPath = path;
-        setenv("PATH", "/nonexistent", 1);
+        setenv("PATH", chooserDirectory.c_str(), 1);
         X11EditorFixture::SetUp();
     }
     void TearDown() override
     {
         X11EditorFixture::TearDown();
         setenv("PATH", savedPath.c_str(), 1);
+        std::filesystem::remove_all(chooserDirectory);
     }
 
     // What the user does to the control, and the value its parameter starts at
@@ -80,6 +88,7 @@ protected:
         return {};
     }
 
+    std::filesystem::path chooserDirectory;
     std::string savedPath;
 };
 
