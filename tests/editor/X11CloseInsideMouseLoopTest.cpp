@@ -42,31 +42,42 @@ TEST_P(X11CloseInsideMouseLoopTest, TheHostClosesTheEditorWhileTheButtonIsHeld)
     const HeldGesture& gesture = GetParam();
     if (gesture.enable != kNoParameter)
         plugin->setParameter(gesture.enable, 1.0f);
-    openEditor();
-    settledScreen();
-
     const Point centre = centreOf(kPanelControls[gesture.control - 1].rect);
     const Point press{centre.x + gesture.offset.x, centre.y + gesture.offset.y};
     const Point once{press.x + gesture.drag.x, press.y + gesture.drag.y};
     const Point twice{once.x + gesture.drag.x, once.y + gesture.drag.y};
-    bool closed = false;
-    ASSERT_TRUE(play({moveTo(press), pressButton(gesture.button), stay(), stay(), moveTo(once), stay(),
-                      moveTo(twice), releaseButton(gesture.button), stay(), stay()},
-                     [&] {
-                         if (closed)
-                             return;
-                         plugin->dispatch(effEditClose);
-                         closed = true;
-                     }));
-    ASSERT_TRUE(closed) << "the press started a loop that let the host idle";
-    idleUntil([] { return false; }, 5);
-    XSync(display, False);
-    EXPECT_TRUE(childrenOfParent().empty()) << "the editor's window went with the close";
 
-    openEditor();
-    const std::vector<uint32_t> shown = settledScreen();
-    EXPECT_NE(shown, std::vector<uint32_t>(shown.size(), 0u)) << "the panel is drawn again";
-    plugin->dispatch(effEditClose);
+    // Some hosts open the editor again at once, in the same callback.
+    for (bool reopenInside : {false, true}) {
+        SCOPED_TRACE(reopenInside ? "closed and opened again inside the loop" : "closed inside the loop");
+        openEditor();
+        settledScreen();
+        bool closed = false;
+        ASSERT_TRUE(play({moveTo(press), pressButton(gesture.button), stay(), stay(), moveTo(once), stay(),
+                          moveTo(twice), releaseButton(gesture.button), stay(), stay()},
+                         [&] {
+                             if (closed)
+                                 return;
+                             plugin->dispatch(effEditClose);
+                             if (reopenInside)
+                                 plugin->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(parent)));
+                             closed = true;
+                         }));
+        ASSERT_TRUE(closed) << "the press started a loop that let the host idle";
+        idleUntil([] { return false; }, 5);
+        XSync(display, False);
+        const std::vector<Window> left = childrenOfParent();
+        ASSERT_EQ(left.size(), reopenInside ? 1u : 0u) << "only an open editor has a window";
+
+        if (reopenInside)
+            editorWindow = left.front();
+        else
+            openEditor();
+        const std::vector<uint32_t> shown = settledScreen();
+        EXPECT_NE(shown, std::vector<uint32_t>(shown.size(), 0u)) << "the panel is drawn again";
+        plugin->dispatch(effEditClose);
+        XSync(display, False);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, X11CloseInsideMouseLoopTest, ::testing::ValuesIn(kHeldGestures),
