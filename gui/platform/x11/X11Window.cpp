@@ -167,7 +167,9 @@ void X11Window::pumpEvents(bool insideMouseLoop)
     // otherwise they go on to the host, whose shortcuts must keep working.
     if (insideMouseLoop != takingKeys) {
         takingKeys = insideMouseLoop;
+        ScopedErrorTrap trap(display);
         XSelectInput(display, window, kEventMask | (takingKeys ? KeyPressMask : 0));
+        trap.sync();
     }
     if (insideMouseLoop && !XPending(display)) {
         // Tracking loops poll the pointer; wait a little for input instead of spinning.
