@@ -95,9 +95,12 @@ std::unique_ptr<RunningChild> RunningChild::start(const std::string& program,
 
 RunningChild::~RunningChild()
 {
-    if (!collected) {
+    // Only a child not yet collected by anyone is still ours to end: once
+    // another waitpid (or an ignored SIGCHLD) took it, its number may be
+    // another process's.
+    int status = 0;
+    if (!collected && waitpid(child, &status, WNOHANG) == 0) {
         kill(child, SIGKILL);
-        int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
