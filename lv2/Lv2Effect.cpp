@@ -1,0 +1,275 @@
+#include "Lv2Effect.h"
+
+#include "Lv2Uris.h"
+#include "PortValues.h"
+
+#include <lv2/atom/atom.h>
+#include <lv2/atom/util.h>
+#include <lv2/midi/midi.h>
+#include <lv2/time/time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr double kDefaultTempo = 120.0;
+
+const LV2_URID_Map* findUridMap(const LV2_Feature* const* features)
+{
+    for (; features && *features; ++features)
+        if (std::strcmp((*features)->URI, LV2_URID__map) == 0)
+            return static_cast<const LV2_URID_Map*>((*features)->data);
+    return nullptr;
+}
+
+// A number in any of the atom types hosts use for time values.
+struct Number {
+    bool valid = false;
+    double value = 0.0;
+};
+
+} // namespace
+
+std::unique_ptr<Lv2Effect> Lv2Effect::create(const LV2_Feature* const* features)
+{
+    const LV2_URID_Map* map = findUridMap(features);
+    if (!map || !map->map)
+        return nullptr;
+    std::unique_ptr<Lv2Effect> instance(new (std::nothrow) Lv2Effect(*map));
+    if (!instance || !instance->dualFilter)
+        return nullptr;
+    return instance;
+}
+
+Lv2Effect::Lv2Effect(const LV2_URID_Map& map)
+{
+    auto urid = [&map](const char* uri) { return map.map(map.handle, uri); };
+    uris = {urid(LV2_ATOM__Blank),
+            urid(LV2_ATOM__Object),
+            urid(LV2_ATOM__Chunk),
+            urid(LV2_ATOM__Float),
+            urid(LV2_ATOM__Double),
+            urid(LV2_ATOM__Int),
+            urid(LV2_ATOM__Long),
+            urid(LV2_MIDI__MidiEvent),
+            urid(LV2_TIME__Position),
+            urid(LV2_TIME__beatsPerMinute),
+            urid(LV2_TIME__barBeat),
+            urid(LV2_TIME__bar),
+            urid(LV2_TIME__beatsPerBar),
+            urid(LV2_TIME__speed),
+            urid(kBankStateUri)};
+
+    timeInfo.sampleRate = 44100.0;
+    timeInfo.tempo = kDefaultTempo;
+    timeInfo.flags = kVstTempoValid;
+    for (int32_t i = 0; i < kNumControlPorts; ++i)
+        lastRead[static_cast<size_t>(i)] = portDefault(kParameters[kControlPortParameters[static_cast<size_t>(i)]]);
+
+    std::unique_ptr<DualFilter> made(new (std::nothrow) DualFilter(hostCallback));
+    if (!made || made->failed())
+        return;
+    dualFilter = std::move(made);
+    dualFilter->getAeffect()->user = this;
+    dualFilter->resume();
+}
+
+Lv2Effect::~Lv2Effect() = default;
+
+intptr_t VSTCALLBACK Lv2Effect::hostCallback(AEffect* effect, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    auto* self = effect ? static_cast<Lv2Effect*>(effect->user) : nullptr;
+    switch (opcode) {
+    case audioMasterVersion: return 2400;
+    case audioMasterWantMidi: return 1;
+    case audioMasterGetTime: return self ? reinterpret_cast<intptr_t>(&self->timeInfo) : 0;
+    default: return 0; // automation and display updates: the host reads no port of ours back
+    }
+}
+
+void Lv2Effect::connectPort(uint32_t port, void* data)
+{
+    if (port == kAudioInPorts[0] || port == kAudioInPorts[1])
+        audioIn[port - kAudioInPorts[0]] = static_cast<const float*>(data);
+    else if (port == kAudioOutPorts[0] || port == kAudioOutPorts[1])
+        audioOut[port - kAudioOutPorts[0]] = static_cast<float*>(data);
+    else if (port == kEventsPort)
+        events = static_cast<const LV2_Atom_Sequence*>(data);
+    else if (port >= kFirstControlPort && port < kFirstMeterPort)
+        controls[port - kFirstControlPort] = static_cast<const float*>(data);
+    else if (port >= kFirstMeterPort && port < kNumPorts)
+        meters[port - kFirstMeterPort] = static_cast<float*>(data);
+}
+
+void Lv2Effect::activate()
+{
+    settlePending = true;
+}
+
+void Lv2Effect::applyChangedPorts()
+{
+    // The program first, so that ports changed with it win; then the
+    // parameters in the order a program load applies them.
+    auto applyPort = [this](int32_t parameter) {
+        const size_t slot = static_cast<size_t>(controlPortOf(parameter)) - kFirstControlPort;
+        if (!controls[slot] || *controls[slot] == lastRead[slot])
+            return;
+        const float portValue = *controls[slot];
+        const ParameterRecord& record = kParameters[parameter];
+        const std::optional<float> value = parameterValueOf(record, portValue);
+        if (!value)
+            return;
+        lastRead[slot] = portValue;
+        if (portKindOf(record) == PortKind::program)
+            dualFilter->setProgram(static_cast<int32_t>(*value));
+        else
+            dualFilter->setParameter(parameter, *value);
+    };
+    applyPort(kPresetSelect);
+    for (int32_t parameter : kLoadOrder)
+        applyPort(parameter);
+}
+
+void Lv2Effect::run(uint32_t frames)
+{
+    applyChangedPorts();
+    if (settlePending) {
+        settlePending = false;
+        dualFilter->setProgram(dualFilter->getProgram());
+    }
+    uint32_t done = 0;
+    if (events) {
+        LV2_ATOM_SEQUENCE_FOREACH(events, event)
+        {
+            // Events out of order or past the block take effect where the
+            // block already is.
+            const int64_t at = event->time.frames;
+            const uint32_t frame = at <= static_cast<int64_t>(done) ? done
+                                   : at >= static_cast<int64_t>(frames) ? frames
+                                                                        : static_cast<uint32_t>(at);
+            processFrames(done, frame - done);
+            done = frame;
+            handleEvent(*event);
+        }
+    }
+    processFrames(done, frames - done);
+    writeMeters();
+}
+
+void Lv2Effect::processFrames(uint32_t offset, uint32_t frames)
+{
+    if (frames == 0 || !audioIn[0] || !audioIn[1] || !audioOut[0] || !audioOut[1])
+        return;
+    // The engine reads each frame of input before it writes that frame's
+    // output, so the host may give the same buffers for both.
+    float* in[2] = {const_cast<float*>(audioIn[0] + offset), const_cast<float*>(audioIn[1] + offset)};
+    float* out[2] = {audioOut[0] + offset, audioOut[1] + offset};
+    dualFilter->processReplacing(in, out, static_cast<int32_t>(frames));
+}
+
+void Lv2Effect::handleEvent(const LV2_Atom_Event& event)
+{
+    if (event.body.type == uris.midiEvent) {
+        takeMidi(reinterpret_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&event.body)), event.body.size);
+    } else if (event.body.type == uris.atomObject || event.body.type == uris.atomBlank) {
+        const auto& object = reinterpret_cast<const LV2_Atom_Object&>(event.body);
+        if (object.body.otype == uris.timePosition)
+            takePosition(object);
+    }
+}
+
+void Lv2Effect::takeMidi(const uint8_t* bytes, uint32_t size)
+{
+    // Channel messages of up to three bytes; the effect ignores the rest.
+    if (size == 0 || size > 3 || (bytes[0] & 0x80) == 0)
+        return;
+    VstMidiEvent midi{};
+    midi.type = kVstMidiType;
+    midi.byteSize = sizeof(VstMidiEvent);
+    std::memcpy(midi.midiData, bytes, size);
+    VstEvents list{};
+    list.numEvents = 1;
+    list.events[0] = reinterpret_cast<VstEvent*>(&midi);
+    dualFilter->processEvents(&list);
+}
+
+void Lv2Effect::takePosition(const LV2_Atom_Object& position)
+{
+    const LV2_Atom* tempo = nullptr;
+    const LV2_Atom* barBeat = nullptr;
+    const LV2_Atom* bar = nullptr;
+    const LV2_Atom* beatsPerBar = nullptr;
+    const LV2_Atom* speed = nullptr;
+    lv2_atom_object_get(&position, uris.timeBeatsPerMinute, &tempo, uris.timeBarBeat, &barBeat, uris.timeBar, &bar,
+                        uris.timeBeatsPerBar, &beatsPerBar, uris.timeSpeed, &speed, 0);
+    auto number = [this](const LV2_Atom* atom) {
+        if (!atom)
+            return Number{};
+        if (atom->type == uris.atomFloat && atom->size >= sizeof(float))
+            return Number{true, reinterpret_cast<const LV2_Atom_Float*>(atom)->body};
+        if (atom->type == uris.atomDouble && atom->size >= sizeof(double))
+            return Number{true, reinterpret_cast<const LV2_Atom_Double*>(atom)->body};
+        if (atom->type == uris.atomInt && atom->size >= sizeof(int32_t))
+            return Number{true, static_cast<double>(reinterpret_cast<const LV2_Atom_Int*>(atom)->body)};
+        if (atom->type == uris.atomLong && atom->size >= sizeof(int64_t))
+            return Number{true, static_cast<double>(reinterpret_cast<const LV2_Atom_Long*>(atom)->body)};
+        return Number{};
+    };
+    // The effect checks the tempo itself and ignores one that is no positive number.
+    if (const Number bpm = number(tempo); bpm.valid)
+        timeInfo.tempo = bpm.value;
+    if (const Number moving = number(speed); moving.valid) {
+        if (moving.value != 0.0)
+            timeInfo.flags |= kVstTransportPlaying;
+        else
+            timeInfo.flags &= ~kVstTransportPlaying;
+    }
+    const Number beat = number(barBeat);
+    const Number bars = number(bar);
+    const Number perBar = number(beatsPerBar);
+    if (beat.valid && bars.valid && perBar.valid && std::isfinite(beat.value + bars.value * perBar.value)) {
+        timeInfo.ppqPos = bars.value * perBar.value + beat.value;
+        timeInfo.flags |= kVstPpqPosValid;
+    }
+}
+
+void Lv2Effect::writeMeters()
+{
+    const DualFilterEngine& engine = dualFilter->getEngine();
+    for (size_t i = 0; i < meters.size(); ++i) {
+        if (!meters[i])
+            continue;
+        const float level = engine.meterDisplay(kMeterPorts[i].meter);
+        *meters[i] = std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f);
+    }
+}
+
+LV2_State_Status Lv2Effect::save(LV2_State_Store_Function store, LV2_State_Handle handle)
+{
+    void* bytes = nullptr;
+    const int32_t size = dualFilter->getChunk(&bytes, false);
+    if (size <= 0 || !bytes)
+        return LV2_STATE_ERR_UNKNOWN;
+    return store(handle, uris.bankState, bytes, static_cast<size_t>(size), uris.atomChunk,
+                 LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+}
+
+LV2_State_Status Lv2Effect::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+{
+    size_t size = 0;
+    uint32_t type = 0;
+    uint32_t flags = 0;
+    const void* bytes = retrieve(handle, uris.bankState, &size, &type, &flags);
+    if (!bytes)
+        return LV2_STATE_ERR_NO_PROPERTY;
+    if (type != uris.atomChunk)
+        return LV2_STATE_ERR_BAD_TYPE;
+    if (size > static_cast<size_t>(INT32_MAX))
+        return LV2_STATE_ERR_UNKNOWN;
+    // setChunk only reads the bytes.
+    const int32_t taken = dualFilter->setChunk(const_cast<void*>(bytes), static_cast<int32_t>(size), false);
+    return taken ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
+}
