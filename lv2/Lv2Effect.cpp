@@ -5,6 +5,8 @@
 
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
 #include <lv2/midi/midi.h>
 #include <lv2/time/time.h>
 
@@ -16,13 +18,37 @@
 namespace {
 
 constexpr double kDefaultTempo = 120.0;
+// dualfilter-render's pre-roll: 2 s in whole blocks, never fewer than 8.
+constexpr int64_t kPreRollFrames = 2 * 44100;
+constexpr int64_t kMinimumPreRollBlocks = 8;
+constexpr int32_t kMaxPreRollBlock = 65536;
 
-const LV2_URID_Map* findUridMap(const LV2_Feature* const* features)
+const void* findFeature(const LV2_Feature* const* features, const char* uri)
 {
     for (; features && *features; ++features)
-        if (std::strcmp((*features)->URI, LV2_URID__map) == 0)
-            return static_cast<const LV2_URID_Map*>((*features)->data);
+        if ((*features)->URI && std::strcmp((*features)->URI, uri) == 0)
+            return (*features)->data;
     return nullptr;
+}
+
+// The block size the host says it will run: its nominal one, else its
+// largest; 1 (lv2apply's) when it says neither.
+int32_t hostBlockSize(const LV2_Feature* const* features, const LV2_URID_Map* map)
+{
+    const auto* options = static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
+    if (!options || !map)
+        return 1;
+    const LV2_URID intType = map->map(map->handle, LV2_ATOM__Int);
+    const LV2_URID keys[] = {map->map(map->handle, LV2_BUF_SIZE__nominalBlockLength),
+                             map->map(map->handle, LV2_BUF_SIZE__maxBlockLength)};
+    for (const LV2_URID key : keys)
+        for (const LV2_Options_Option* option = options; option->key != 0; ++option)
+            if (option->key == key && option->type == intType && option->size == sizeof(int32_t) && option->value) {
+                const int32_t frames = *static_cast<const int32_t*>(option->value);
+                if (frames >= 1 && frames <= kMaxPreRollBlock)
+                    return frames;
+            }
+    return 1;
 }
 
 // A number in any of the atom types hosts use for time values.
@@ -35,17 +61,41 @@ struct Number {
 
 std::unique_ptr<Lv2Effect> Lv2Effect::create(const LV2_Feature* const* features)
 {
-    const LV2_URID_Map* map = findUridMap(features);
-    if (!map || !map->map)
-        return nullptr;
-    std::unique_ptr<Lv2Effect> instance(new (std::nothrow) Lv2Effect(*map));
+    auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    if (map && !map->map)
+        map = nullptr;
+    std::unique_ptr<Lv2Effect> instance(new (std::nothrow) Lv2Effect(map));
     if (!instance || !instance->dualFilter)
         return nullptr;
+    try {
+        instance->preRollBuffer.assign(4 * static_cast<size_t>(hostBlockSize(features, map)), 0.0f);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return instance;
 }
 
-Lv2Effect::Lv2Effect(const LV2_URID_Map& map)
+Lv2Effect::Lv2Effect(const LV2_URID_Map* map)
 {
+    if (map)
+        mapUris(*map);
+    timeInfo.sampleRate = 44100.0;
+    timeInfo.tempo = kDefaultTempo;
+    timeInfo.flags = kVstTempoValid;
+    for (int32_t i = 0; i < kNumControlPorts; ++i)
+        lastRead[static_cast<size_t>(i)] = portDefault(kParameters[kControlPortParameters[static_cast<size_t>(i)]]);
+
+    std::unique_ptr<DualFilter> made(new (std::nothrow) DualFilter(hostCallback));
+    if (!made || made->failed())
+        return;
+    dualFilter = std::move(made);
+    dualFilter->getAeffect()->user = this;
+    dualFilter->resume();
+}
+
+void Lv2Effect::mapUris(const LV2_URID_Map& map)
+{
+    hasUris = true;
     auto urid = [&map](const char* uri) { return map.map(map.handle, uri); };
     uris = {urid(LV2_ATOM__Blank),
             urid(LV2_ATOM__Object),
@@ -62,19 +112,6 @@ Lv2Effect::Lv2Effect(const LV2_URID_Map& map)
             urid(LV2_TIME__beatsPerBar),
             urid(LV2_TIME__speed),
             urid(kBankStateUri)};
-
-    timeInfo.sampleRate = 44100.0;
-    timeInfo.tempo = kDefaultTempo;
-    timeInfo.flags = kVstTempoValid;
-    for (int32_t i = 0; i < kNumControlPorts; ++i)
-        lastRead[static_cast<size_t>(i)] = portDefault(kParameters[kControlPortParameters[static_cast<size_t>(i)]]);
-
-    std::unique_ptr<DualFilter> made(new (std::nothrow) DualFilter(hostCallback));
-    if (!made || made->failed())
-        return;
-    dualFilter = std::move(made);
-    dualFilter->getAeffect()->user = this;
-    dualFilter->resume();
 }
 
 Lv2Effect::~Lv2Effect() = default;
@@ -106,7 +143,19 @@ void Lv2Effect::connectPort(uint32_t port, void* data)
 
 void Lv2Effect::activate()
 {
-    settlePending = true;
+    applyChangedPorts(); // those the host has connected and set so far
+    // Smoothed values glide to their targets in steps that depend on the
+    // block size: the pre-roll runs the host's blocks, so that its runs
+    // continue as dualfilter-render's of the same block size do.
+    const int64_t block = static_cast<int64_t>(preRollBuffer.size() / 4);
+    const int64_t blocks = std::max((kPreRollFrames + block - 1) / block, kMinimumPreRollBlocks);
+    std::fill(preRollBuffer.begin(), preRollBuffer.end(), 0.0f);
+    float* in[2] = {preRollBuffer.data(), preRollBuffer.data() + block};
+    float* out[2] = {preRollBuffer.data() + 2 * block, preRollBuffer.data() + 3 * block};
+    for (int64_t i = 0; i < blocks; ++i)
+        dualFilter->processReplacing(in, out, static_cast<int32_t>(block));
+    const uint8_t restartLfos[3] = {0xB0, 16, 0};
+    takeMidi(restartLfos, sizeof restartLfos);
 }
 
 void Lv2Effect::applyChangedPorts()
@@ -136,12 +185,8 @@ void Lv2Effect::applyChangedPorts()
 void Lv2Effect::run(uint32_t frames)
 {
     applyChangedPorts();
-    if (settlePending) {
-        settlePending = false;
-        dualFilter->setProgram(dualFilter->getProgram());
-    }
     uint32_t done = 0;
-    if (events) {
+    if (events && hasUris) {
         LV2_ATOM_SEQUENCE_FOREACH(events, event)
         {
             // Events out of order or past the block take effect where the
@@ -249,6 +294,8 @@ void Lv2Effect::writeMeters()
 
 LV2_State_Status Lv2Effect::save(LV2_State_Store_Function store, LV2_State_Handle handle)
 {
+    if (!hasUris)
+        return LV2_STATE_ERR_NO_FEATURE;
     void* bytes = nullptr;
     const int32_t size = dualFilter->getChunk(&bytes, false);
     if (size <= 0 || !bytes)
@@ -259,6 +306,8 @@ LV2_State_Status Lv2Effect::save(LV2_State_Store_Function store, LV2_State_Handl
 
 LV2_State_Status Lv2Effect::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
+    if (!hasUris)
+        return LV2_STATE_ERR_NO_FEATURE;
     size_t size = 0;
     uint32_t type = 0;
     uint32_t flags = 0;

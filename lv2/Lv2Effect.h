@@ -19,16 +19,20 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Lv2Effect {
 public:
-    // Null when the host gives no URID map or the effect cannot be made.
+    // Null when the effect cannot be made. Without the host's URID map
+    // (lv2apply gives none) only the ports work: no events, no state.
     static std::unique_ptr<Lv2Effect> create(const LV2_Feature* const* features);
     ~Lv2Effect();
 
     void connectPort(uint32_t port, void* data);
-    // The next run starts settled: the current program is selected again
-    // after the ports are applied, so no value glides in from the last one.
+    // Applies the ports set so far and runs the effect on 2 s of silence,
+    // then restarts its LFOs, as a DAW has done long before it plays and as
+    // dualfilter-render does before a render: the first run starts with the
+    // settings in place instead of gliding there. Not on the audio thread.
     void activate();
     void run(uint32_t frames);
 
@@ -45,7 +49,8 @@ private:
         LV2_URID bankState;
     };
 
-    Lv2Effect(const LV2_URID_Map& map);
+    explicit Lv2Effect(const LV2_URID_Map* map);
+    void mapUris(const LV2_URID_Map& map);
     static intptr_t VSTCALLBACK hostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                  float opt);
     void applyChangedPorts();
@@ -56,13 +61,14 @@ private:
     void writeMeters();
 
     Uris uris{};
+    bool hasUris = false;
     std::unique_ptr<DualFilter> dualFilter;
     VstTimeInfo timeInfo{};
-    bool settlePending = true;
     const float* audioIn[2] = {};
     float* audioOut[2] = {};
     const LV2_Atom_Sequence* events = nullptr;
     std::array<const float*, kNumControlPorts> controls{};
     std::array<float, kNumControlPorts> lastRead{};
     std::array<float*, std::size(kMeterPorts)> meters{};
+    std::vector<float> preRollBuffer; // silence in and out, one host block of each channel
 };

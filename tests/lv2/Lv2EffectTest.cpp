@@ -4,6 +4,8 @@
 #include "PortValues.h"
 
 #include <lv2/atom/forge.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/options/options.h>
 #include <lv2/midi/midi.h>
 #include <lv2/state/state.h>
 #include <lv2/time/time.h>
@@ -32,7 +34,13 @@ struct Host {
                          return static_cast<LV2_URID>(known.size());
                      }};
     LV2_Feature mapFeature{LV2_URID__map, &map};
-    const LV2_Feature* features[2] = {&mapFeature, nullptr};
+    const int32_t blockLength = kFrames;
+    LV2_Options_Option options[2] = {
+        {LV2_OPTIONS_INSTANCE, 0, urid(LV2_BUF_SIZE__nominalBlockLength), sizeof(int32_t), urid(LV2_ATOM__Int),
+         &blockLength},
+        {}};
+    LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
+    const LV2_Feature* features[3] = {&mapFeature, &optionsFeature, nullptr};
 
     std::vector<float> audio[4];
     std::array<float, kNumControlPorts> controls{};
@@ -130,11 +138,24 @@ std::vector<uint8_t> bankBytes(DualFilter& effect)
 
 } // namespace
 
-TEST(Lv2Effect, NeedsTheHostsUridMap)
+TEST(Lv2Effect, WithoutAUridMapOnlyThePortsWork)
 {
-    const LV2_Feature* none[] = {nullptr};
-    EXPECT_EQ(Lv2Effect::create(none), nullptr);
-    EXPECT_EQ(Lv2Effect::create(nullptr), nullptr);
+    const std::unique_ptr<Lv2Effect> instance = Lv2Effect::create(nullptr);
+    ASSERT_NE(instance, nullptr);
+    std::vector<float> audio(kFrames, 0.25f);
+    for (uint32_t port = 0; port < 4; ++port)
+        instance->connectPort(port, audio.data());
+    alignas(8) uint8_t garbage[64];
+    std::memset(garbage, 0xFF, sizeof garbage);
+    instance->connectPort(kEventsPort, garbage); // unread without URIDs to know its atoms
+    float cutoff = 0.5f;
+    instance->connectPort(static_cast<uint32_t>(controlPortOf(kCutoff)), &cutoff);
+    instance->activate();
+    instance->run(kFrames);
+    EXPECT_EQ(instance->effect().getParameter(kCutoff), 0.5f);
+    StateStore store;
+    EXPECT_EQ(instance->save(StateStore::store, &store), LV2_STATE_ERR_NO_FEATURE);
+    EXPECT_EQ(instance->restore(StateStore::retrieve, &store), LV2_STATE_ERR_NO_FEATURE);
 }
 
 TEST(Lv2Effect, ControlPortsApplyWhenTheyChange)

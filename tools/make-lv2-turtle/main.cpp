@@ -23,9 +23,11 @@ namespace {
 constexpr int32_t kUniqueId = ('V' << 24) | ('r' << 16) | ('e' << 8) | 'l';
 
 const char* const kPrefixes = R"(@prefix atom: <http://lv2plug.in/ns/ext/atom#> .
+@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .
 @prefix doap: <http://usefulinc.com/ns/doap#> .
 @prefix lv2: <http://lv2plug.in/ns/lv2core#> .
 @prefix midi: <http://lv2plug.in/ns/ext/midi#> .
+@prefix opts: <http://lv2plug.in/ns/ext/options#> .
 @prefix pset: <http://lv2plug.in/ns/ext/presets#> .
 @prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
 @prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
@@ -117,8 +119,8 @@ std::string pluginDescription()
         << "  rdfs:comment \"Two filter units, 15 filter types each, in series or in parallel, with LFOs, "
            "envelope followers, drawn free envelopes, drive and a limiter.\" ;\n"
         << "  lv2:minorVersion 0 ;\n  lv2:microVersion 2 ;\n"
-        << "  lv2:requiredFeature urid:map ;\n"
-        << "  lv2:optionalFeature lv2:hardRTCapable ;\n"
+        << "  lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
+        << "  opts:supportedOption bufsz:nominalBlockLength , bufsz:maxBlockLength ;\n"
         << "  lv2:extensionData state:interface ;\n"
         << "  lv2:port ";
     for (int channel = 0; channel < 2; ++channel) {
