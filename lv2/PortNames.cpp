@@ -12,20 +12,35 @@ std::string portName(int32_t parameter)
     return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
+namespace {
+
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
 std::string portSymbol(int32_t parameter)
 {
+    const std::string name = portName(parameter);
     std::string symbol;
     bool gap = false;
-    for (const char c : portName(parameter)) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!isUpper(c) && !isLower(c) && !isDigit(c)) {
             gap = true;
             continue;
         }
+        // A capital starts a word after a small letter or digit ("EnvFollow"),
+        // or ends a run of capitals before a small letter ("LFOAmount").
+        const char before = i > 0 ? name[i - 1] : ' ';
+        const char after = i + 1 < name.size() ? name[i + 1] : ' ';
+        if (isUpper(c) && (isLower(before) || isDigit(before) || (isUpper(before) && isLower(after))))
+            gap = true;
         if (gap && !symbol.empty())
             symbol += '_';
         gap = false;
-        symbol += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        symbol += isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return symbol;
 }

@@ -7,5 +7,6 @@
 
 // "Filter Type2 " gives "Filter Type2".
 std::string portName(int32_t parameter);
-// Lower case, every run of other characters one "_": "FX On/Off" gives "fx_on_off".
+// Lower-case words joined by "_": "FX On/Off" gives "fx_on_off", "LFOAmount"
+// "lfo_amount", "EnvFollow2TrackSrc" "env_follow2_track_src".
 std::string portSymbol(int32_t parameter);

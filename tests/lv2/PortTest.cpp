@@ -28,6 +28,8 @@ TEST(PortLayout, EveryParameterButTheReservedOnesIsOneControlPortWithAUniqueSymb
         EXPECT_TRUE(symbols.insert(symbol).second) << symbol;
     }
     EXPECT_EQ(portSymbol(kFxOn), "fx_on_off");
+    EXPECT_EQ(portSymbol(kLfoAmount), "lfo_amount");
+    EXPECT_EQ(portSymbol(kEnvFollow2TrackSrc), "env_follow2_track_src");
     EXPECT_EQ(portName(kFilterType2), "Filter Type2");
     EXPECT_EQ(kNumPorts, kFirstMeterPort + 4);
 }
