@@ -135,10 +135,10 @@ void Lv2Effect::connectPort(uint32_t port, void* data)
         audioOut[port - kAudioOutPorts[0]] = static_cast<float*>(data);
     else if (port == kEventsPort)
         events = static_cast<const LV2_Atom_Sequence*>(data);
-    else if (port >= kFirstControlPort && port < kFirstMeterPort)
-        controls[port - kFirstControlPort] = static_cast<const float*>(data);
-    else if (port >= kFirstMeterPort && port < kNumPorts)
+    else if (port >= kFirstMeterPort && port < kFirstControlPort)
         meters[port - kFirstMeterPort] = static_cast<float*>(data);
+    else if (port >= kFirstControlPort && port < kNumPorts)
+        controls[port - kFirstControlPort] = static_cast<const float*>(data);
 }
 
 void Lv2Effect::activate()

@@ -1,8 +1,8 @@
 // The plug-in's ports in index order: stereo audio in and out, the atom input
-// (MIDI and the host's transport), one control input per parameter that is
-// not reserved, in parameter order, then the four meters. Derived from the
-// parameter table: a parameter added there becomes a port at the end of the
-// controls, and the meters move up.
+// (MIDI and the host's transport), the four meters, then one control input
+// per parameter that is not reserved, in parameter order. Derived from the
+// parameter table: a parameter added there becomes the last port, and no
+// port moves.
 #pragma once
 
 #include "DualFilterEngine.h"
@@ -14,7 +14,22 @@
 constexpr uint32_t kAudioInPorts[2] = {0, 1};
 constexpr uint32_t kAudioOutPorts[2] = {2, 3};
 constexpr uint32_t kEventsPort = 4;
-constexpr uint32_t kFirstControlPort = 5;
+
+struct MeterPort {
+    MeterId meter;
+    const char* symbol;
+    const char* name;
+};
+
+inline constexpr MeterPort kMeterPorts[] = {
+    {MeterId::unit1, "level_unit1", "Unit 1 level"},
+    {MeterId::unit2, "level_unit2", "Unit 2 level"},
+    {MeterId::input, "level_in", "Input level"},
+    {MeterId::output, "level_out", "Output level"},
+};
+
+constexpr uint32_t kFirstMeterPort = 5;
+constexpr uint32_t kFirstControlPort = kFirstMeterPort + static_cast<uint32_t>(std::size(kMeterPorts));
 
 constexpr int32_t countControlPorts()
 {
@@ -48,18 +63,4 @@ constexpr int32_t controlPortOf(int32_t parameter)
     return -1;
 }
 
-struct MeterPort {
-    MeterId meter;
-    const char* symbol;
-    const char* name;
-};
-
-inline constexpr MeterPort kMeterPorts[] = {
-    {MeterId::unit1, "level_unit1", "Unit 1 level"},
-    {MeterId::unit2, "level_unit2", "Unit 2 level"},
-    {MeterId::input, "level_in", "Input level"},
-    {MeterId::output, "level_out", "Output level"},
-};
-
-constexpr uint32_t kFirstMeterPort = kFirstControlPort + static_cast<uint32_t>(kNumControlPorts);
-constexpr uint32_t kNumPorts = kFirstMeterPort + static_cast<uint32_t>(std::size(kMeterPorts));
+constexpr uint32_t kNumPorts = kFirstControlPort + static_cast<uint32_t>(kNumControlPorts);

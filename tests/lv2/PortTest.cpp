@@ -20,7 +20,7 @@ TEST(PortLayout, EveryParameterButTheReservedOnesIsOneControlPortWithAUniqueSymb
             continue;
         }
         ASSERT_GE(port, static_cast<int32_t>(kFirstControlPort)) << record.index;
-        ASSERT_LT(port, static_cast<int32_t>(kFirstMeterPort)) << record.index;
+        ASSERT_LT(port, static_cast<int32_t>(kNumPorts)) << record.index;
         const std::string symbol = portSymbol(record.index);
         ASSERT_FALSE(symbol.empty());
         EXPECT_TRUE(symbol[0] >= 'a' && symbol[0] <= 'z') << symbol;
@@ -31,7 +31,8 @@ TEST(PortLayout, EveryParameterButTheReservedOnesIsOneControlPortWithAUniqueSymb
     EXPECT_EQ(portSymbol(kLfoAmount), "lfo_amount");
     EXPECT_EQ(portSymbol(kEnvFollow2TrackSrc), "env_follow2_track_src");
     EXPECT_EQ(portName(kFilterType2), "Filter Type2");
-    EXPECT_EQ(kNumPorts, kFirstMeterPort + 4);
+    EXPECT_EQ(kFirstControlPort, kFirstMeterPort + 4);
+    EXPECT_EQ(kNumPorts, kFirstControlPort + 34);
 }
 
 // What the effect makes of a parameter value, by the parameter's own mapping.

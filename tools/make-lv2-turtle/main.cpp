@@ -139,13 +139,13 @@ std::string pluginDescription()
         << "    lv2:index " << kEventsPort << " ;\n"
         << "    lv2:symbol \"events\" ;\n"
         << "    lv2:name \"MIDI and transport\"\n  ]";
-    for (int32_t parameter : kControlPortParameters) {
-        out << " , ";
-        writeControlPort(out, parameter);
-    }
     for (size_t i = 0; i < std::size(kMeterPorts); ++i) {
         out << " , ";
         writeMeterPort(out, kFirstMeterPort + static_cast<uint32_t>(i), kMeterPorts[i]);
+    }
+    for (int32_t parameter : kControlPortParameters) {
+        out << " , ";
+        writeControlPort(out, parameter);
     }
     out << " .\n";
     return out.str();
