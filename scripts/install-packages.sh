@@ -10,6 +10,7 @@ packages="
   libsndfile1-dev libsoxr-dev libfftw3-dev
   libstb-dev fonts-liberation
   libx11-dev libxtst-dev xvfb xauth
+  lv2-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
   clang libclang-rt-14-dev
 "
