@@ -3,6 +3,7 @@
 // (the factory bank's programs).
 //   make-lv2-turtle <bundle dir> <factory.fxb> <binary file name>
 #include "DualFilterProgram.h"
+#include "Lv2Effect.h"
 #include "Lv2Uris.h"
 #include "ParameterChoices.h"
 #include "PortLayout.h"
@@ -19,8 +20,6 @@
 #include <variant>
 
 namespace {
-
-constexpr int32_t kUniqueId = ('V' << 24) | ('r' << 16) | ('e' << 8) | 'l';
 
 const char* const kPrefixes = R"(@prefix atom: <http://lv2plug.in/ns/ext/atom#> .
 @prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .
@@ -60,9 +59,10 @@ std::string quoted(const std::string& text)
     return result + "\"";
 }
 
+// Numbered as the programs are (and the program port, and MIDI's program notes from 36 on).
 std::string presetUri(int32_t program)
 {
-    return std::string(kPluginUri) + ":preset:" + std::to_string(program + 1);
+    return std::string(kPluginUri) + ":preset:" + std::to_string(program);
 }
 
 void writeAudioPort(std::ostream& out, uint32_t index, bool input, int channel)
@@ -212,7 +212,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make-lv2-turtle: %s: %s\n", argv[2], refusal->message.c_str());
         return 1;
     }
-    const PresetFileContents contents = readPresetFile(std::get<std::vector<uint8_t>>(loaded), kUniqueId);
+    // The bank must be this effect's: its id is the one the effect gives hosts.
+    const std::unique_ptr<Lv2Effect> instance = Lv2Effect::create(nullptr);
+    if (!instance) {
+        std::fprintf(stderr, "make-lv2-turtle: cannot make the effect\n");
+        return 1;
+    }
+    const int32_t uniqueId = instance->effect().getAeffect()->uniqueID;
+    const PresetFileContents contents = readPresetFile(std::get<std::vector<uint8_t>>(loaded), uniqueId);
     const auto* file = std::get_if<BankChunkPreset>(&contents);
     const std::optional<BankState> bank = file ? decodeBank(file->chunk) : std::nullopt;
     if (!bank) {
