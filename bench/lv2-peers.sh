@@ -5,7 +5,8 @@
 # 512) with its default settings, ROUNDS times (default 5) pinned to each CPU
 # in turn, the plug-ins taking turns so that a drifting machine slows them
 # alike; the fastest run counts. Prints a markdown table: nanoseconds per
-# stereo frame and the ratio to ours.
+# stereo frame and the ratio to ours. Installs lilv-utils and the peers'
+# packages (calf-plugins, mda-lv2, x42-plugins) where they are missing.
 # usage: bench/lv2-peers.sh [BUILD_DIR]    (default: build)
 set -eu
 build=${1:-build}
@@ -17,6 +18,8 @@ if [ ! -f "$bundle/manifest.ttl" ]; then
   echo "lv2-peers: no $bundle; build the project first" >&2
   exit 2
 fi
+"$(dirname "$0")/../scripts/install-packages.sh" lilv-utils calf-plugins mda-lv2 x42-plugins > /dev/null 2>&1 ||
+  echo "lv2-peers: could not install lilv-utils and the peers; the table shows those missing" >&2
 if ! command -v lv2bench > /dev/null || ! command -v taskset > /dev/null; then
   echo "lv2-peers: needs lv2bench (Debian lilv-utils) and taskset" >&2
   exit 2
