@@ -51,6 +51,23 @@ int32_t hostBlockSize(const LV2_Feature* const* features, const LV2_URID_Map* ma
     return 1;
 }
 
+// Control slots in the order changed ports apply: the program first, so that
+// ports changed with it win; then the parameters in the order a program load
+// applies them (Link before the cutoffs, each sync type after its speed).
+static_assert(kLoadOrder.size() + 1 == kNumControlPorts, "every port but the program's holds a stored parameter");
+
+constexpr std::array<size_t, kNumControlPorts> makeApplyOrder()
+{
+    std::array<size_t, kNumControlPorts> order{};
+    size_t next = 0;
+    order[next++] = static_cast<size_t>(controlPortOf(kPresetSelect)) - kFirstControlPort;
+    for (int32_t parameter : kLoadOrder)
+        order[next++] = static_cast<size_t>(controlPortOf(parameter)) - kFirstControlPort;
+    return order;
+}
+
+constexpr std::array<size_t, kNumControlPorts> kApplyOrder = makeApplyOrder();
+
 // A number in any of the atom types hosts use for time values.
 struct Number {
     bool valid = false;
@@ -160,26 +177,21 @@ void Lv2Effect::activate()
 
 void Lv2Effect::applyChangedPorts()
 {
-    // The program first, so that ports changed with it win; then the
-    // parameters in the order a program load applies them.
-    auto applyPort = [this](int32_t parameter) {
-        const size_t slot = static_cast<size_t>(controlPortOf(parameter)) - kFirstControlPort;
+    for (const size_t slot : kApplyOrder) {
         if (!controls[slot] || *controls[slot] == lastRead[slot])
-            return;
+            continue;
         const float portValue = *controls[slot];
+        const int32_t parameter = kControlPortParameters[slot];
         const ParameterRecord& record = kParameters[parameter];
         const std::optional<float> value = parameterValueOf(record, portValue);
         if (!value)
-            return;
+            continue;
         lastRead[slot] = portValue;
         if (portKindOf(record) == PortKind::program)
             dualFilter->setProgram(static_cast<int32_t>(*value));
         else
             dualFilter->setParameter(parameter, *value);
-    };
-    applyPort(kPresetSelect);
-    for (int32_t parameter : kLoadOrder)
-        applyPort(parameter);
+    }
 }
 
 void Lv2Effect::run(uint32_t frames)
