@@ -12,6 +12,7 @@ packages="
   libstb-dev fonts-liberation
   libx11-dev libxtst-dev xvfb xauth
   zenity
+  lv2-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
   clang libclang-rt-14-dev
 "

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds everything and runs all tests: the release build and the plug-in in
-# Ardour, then the address/undefined-behaviour sanitizer build, then the
-# thread-sanitizer stress test, then the preset-file, state-chunk and
+# Builds everything and runs all tests: the release build, the plug-in in
+# Ardour, the LV2 build under lv2_validate, lv2apply and Ardour, then the
+# address/undefined-behaviour sanitizer build, then the thread-sanitizer
+# stress test, then the preset-file, state-chunk and
 # host-call fuzzers for a minute each, then the Windows builds against the
 # release build under Wine: the 64-bit stage, then the 32-bit one with every
 # scenario where this machine runs 32-bit x86 code natively (elsewhere it
@@ -16,6 +17,8 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 scripts/ardour-tests.sh build
+scripts/lv2-tests.sh build
+scripts/ardour-lv2-tests.sh build
 
 # The exhaustive sweeps of the maths tests are plain arithmetic, already run
 # above, and would take most of the sanitizer run.

@@ -1,0 +1,120 @@
+#!/bin/sh
+# The LV2 build in Ardour 7, headless on its Dummy backend, with the team's
+# ardour-host harness (../shared/tools/ardour-host, or $DUALFILTER_ARDOUR_HOST)
+# for the audio, the export and the comparison. Ardour finds the bundle by its
+# URI through LV2_PATH. A state no port can carry (the factory bank with its
+# curves, on program 11, two programs renamed, filter types above 1 in both
+# units in parallel) reaches the plug-in as an LV2 preset holding the bank
+# state; the session is saved, reloaded and exported, saved as a second
+# snapshot, reloaded and exported again. Both exports must be identical and
+# equal, within 1e-6, to dualfilter-render given the same bank; the state
+# Ardour saved must be, byte for byte, the bank chunk the plug-in gives.
+# usage: ardour-lv2-tests.sh [LINUX_BUILD]   (default: build)
+set -eu
+cd "$(dirname "$0")/.."
+start=$(date +%s)
+harness=${DUALFILTER_ARDOUR_HOST:-}
+if [ -z "$harness" ]; then
+  for root in . "$(git remote get-url origin 2>/dev/null || true)"; do
+    if [ -f "$root/../shared/tools/ardour-host/render.lua" ]; then
+      harness=$root/../shared/tools/ardour-host
+      break
+    fi
+  done
+fi
+if [ ! -f "${harness:-.}/render.lua" ]; then
+  echo "Ardour LV2 stage skipped: no ardour-host harness beside this repository or its origin (set DUALFILTER_ARDOUR_HOST)"
+  exit 0
+fi
+harness=$(cd "$harness" && pwd)
+if ! scripts/install-packages.sh ardour sox bc python3 > /dev/null 2>&1; then
+  echo "Ardour LV2 stage skipped: ardour, sox, bc or python3 cannot be installed here"
+  exit 0
+fi
+
+build=${1:-build}
+cmake --build "$build" -j"$(nproc)" --target dualfilter_lv2 DualFilter dualfilter-host dualfilter-render
+build=$(cd "$build" && pwd)
+if [ ! -f "$build/lv2-bundles/DualFilter.lv2/manifest.ttl" ]; then
+  echo "Ardour LV2 stage skipped: the build has no LV2 bundle (configure found no LV2 headers)"
+  exit 0
+fi
+host=$build/dualfilter-host
+render=$build/dualfilter-render
+uri=urn:dualfilter:dualfilter
+preset=urn:dualfilter:ardour-stage-state
+work=$PWD/build-ardour-lv2
+rm -rf "$work"
+mkdir -p "$work/lv2" "$work/config/ardour7/export"
+cp -R "$build/lv2-bundles/DualFilter.lv2" "$work/lv2/"
+cp "$harness"/export-preset/ci-float32.* "$work/config/ardour7/export/"
+cp "$harness/ardour-rc-config.xml" "$work/config/ardour7/config"
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" LV2_PATH="$work/lv2:/usr/lib/lv2"
+export ARDOUR_BUFFER_SIZE=1024
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Three seconds of the demo's drums and chords: the envelope followers move.
+(cd "$work" && "$render" -q)
+sox "$work/dualfilter-demo-dry.wav" -e floating-point -b 32 "$work/input.wav" trim 0 3
+
+# The state, made in the VST 2 build by the test host (the same bank bytes),
+# and the render Ardour's exports must equal.
+"$host" "$build/DualFilter.so" preset-load presets/DualFilter-Factory.fxb \
+  program 3 name "Renamed Three" \
+  program 11 name "Kept Eleven" set 33 5 set 20 7 set 21 1 set 30 1 \
+  chunk-get bank "$work/state.chunk" preset-save bank "$work/state.fxb" > /dev/null
+"$render" -q -f -b 1024 --bits float --load "$work/state.fxb" "$work/input.wav" "$work/expected.wav"
+
+# The bank as an LV2 preset of the plug-in's state, as lilv stores one.
+mkdir -p "$work/lv2/DualFilterArdourStage.lv2"
+cat > "$work/lv2/DualFilterArdourStage.lv2/manifest.ttl" << TURTLE
+@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
+@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
+<$preset> a pset:Preset ; lv2:appliesTo <$uri> ; rdfs:seeAlso <state.ttl> .
+TURTLE
+cat > "$work/lv2/DualFilterArdourStage.lv2/state.ttl" << TURTLE
+@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
+@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix state: <http://lv2plug.in/ns/ext/state#> .
+@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .
+<$preset> a pset:Preset ; lv2:appliesTo <$uri> ; rdfs:label "Ardour stage state" ;
+  state:state [ <urn:dualfilter:bank> "$(base64 -w 0 "$work/state.chunk")"^^xsd:base64Binary ] .
+TURTLE
+
+# Ardour 7.3 aborts in about one run in ten; a run counts when it printed
+# what it was asked to do.
+ardour_run() { # <log> <success pattern> <lua script> [args...]
+  log=$1 pattern=$2; shift 2
+  for try in 1 2 3 4 5; do
+    ardour7-lua "$@" > "$log" 2>&1 || true
+    grep -q "$pattern" "$log" && return 0
+    echo "Ardour run failed (try $try, log: $log)"
+  done
+  return 1
+}
+sess=$work/sess
+if ardour_run "$work/make_session.log" '^saved;' tests/lv2/ardour/make_session.lua "$sess" sess "$uri" "$preset" &&
+   python3 "$harness/inject_audio.py" "$sess" sess VSTTest "$work/input.wav" --no-fades > "$work/inject.log" 2>&1 &&
+   ardour_run "$work/render-out.log" '^saved snapshot' "$harness/render.lua" "$sess" sess "$work" out snap2 &&
+   ardour_run "$work/render-out2.log" '^exported' "$harness/render.lua" "$sess" snap2 "$work" out2; then
+  for pair in "exports identical|$work/out.wav|$work/out2.wav|0" \
+              "equal to dualfilter-render|$work/expected.wav|$work/out.wav|1e-6"; do
+    IFS='|' read -r what expected actual tolerance << PAIR
+$pair
+PAIR
+    result=$(python3 "$harness/wavcmp.py" "$expected" "$actual" --tol "$tolerance" | tail -1)
+    echo "state in Ardour: $what: $result"
+    case $result in "RESULT: MATCH"*) ;; *) fail "state in Ardour: $what" ;; esac
+  done
+  python3 tests/lv2/ardour/state_chunk.py "$sess" --check "$work/state.chunk" > "$work/stored.log" ||
+    fail "the state Ardour saved is not the plug-in's bank chunk ($work/stored.log)"
+  echo "state Ardour saved, the bank chunk: $(wc -l < "$work/stored.log") file(s)"
+else
+  fail "Ardour did not load, save or export the session (logs: $work/*.log)"
+fi
+
+echo "Ardour LV2 stage: $(($(date +%s) - start)) s, $failures failure(s)"
+[ "$failures" -eq 0 ]
