@@ -1,10 +1,6 @@
 // The editor's Load and Save spots and the program slots' file entries: the
-// platform's file chooser, then the preset file through the effect's own
-// record, as a host would load it.
+// platform's file chooser, then the effect loads or saves the file.
 #include "DualFilterEditor.h"
-
-#include "DualFilter.h"
-#include "PresetTransfer.h"
 
 #include <algorithm>
 
@@ -42,7 +38,7 @@ void DualFilterEditor::tellUser(const std::string& text)
     chooser().showMessage(kMessageTitle, text, systemWindow);
 }
 
-void DualFilterEditor::loadPresetFileInto(int32_t slot)
+void DualFilterEditor::loadPresetFileInto(int32_t slot, BankLoad bankLoad)
 {
     const FileChooserResult chosen =
         chooser().chooseFileToOpen({"Load a program (.fxp) or a bank (.fxb)", {kPresetFiles, kAllFiles}, {}, systemWindow});
@@ -51,20 +47,15 @@ void DualFilterEditor::loadPresetFileInto(int32_t slot)
             tellUser(chosen.message);
         return;
     }
-    const auto bytes = loadPresetFile(*chosen.path);
-    if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
-        tellUser(*chosen.path + ": " + refusal->message);
-        return;
-    }
-    const auto applied = applyPresetFile(*dualFilter.getAeffect(), std::get<std::vector<uint8_t>>(bytes), slot);
-    if (const auto* refusal = std::get_if<PresetFileRefusal>(&applied))
-        tellUser(*chosen.path + ": " + refusal->message);
+    const PresetFileResult result = effect.loadPresetFile(*chosen.path, slot, bankLoad);
+    if (!result.message.empty())
+        tellUser(result.message);
 }
 
 void DualFilterEditor::saveProgramFile(int32_t slot)
 {
     char name[kProgramNameSize];
-    loadProgramName(dualFilter.program(slot), name);
+    effect.panelSnapshot().programName(slot, name);
     const FileChooserResult chosen = chooser().chooseFileToSave(
         {"Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(name), systemWindow});
     if (!chosen.path) {
@@ -72,11 +63,7 @@ void DualFilterEditor::saveProgramFile(int32_t slot)
             tellUser(chosen.message);
         return;
     }
-    const auto bytes = presetFileOfProgram(*dualFilter.getAeffect(), slot);
-    if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
-        tellUser(refusal->message);
-        return;
-    }
-    if (const auto refusal = savePresetFile(*chosen.path, std::get<std::vector<uint8_t>>(bytes)))
-        tellUser(*chosen.path + ": " + refusal->message);
+    const PresetFileResult result = effect.saveProgramFile(*chosen.path, slot);
+    if (!result.message.empty())
+        tellUser(result.message);
 }
