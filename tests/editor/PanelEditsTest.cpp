@@ -5,6 +5,7 @@
 
 #include "CAnimKnob.h"
 #include "CPresetGrid.h"
+#include "FilterType.h"
 #include "MouseButtons.h"
 #include "PanelRules.h"
 #include "ParameterMapping.h"
@@ -147,6 +148,28 @@ TEST(PanelEdits, PaintingCurveTwoResamplesUnitTwosGain)
     const float after = fx.effect->getEngineSettings().freeEnvGain(1);
     EXPECT_NE(after, before);
     EXPECT_FLOAT_EQ(after, (35.0f - 10.0f) / 30.0f);
+}
+
+// Every type's short name keeps clear of the display's right bevel: the
+// frame column looks as it does beside a short name.
+TEST(PanelEdits, EveryFilterTypeNameKeepsClearOfTheDisplaysBorder)
+{
+    EditorFixture fx;
+    fx.open();
+    const CRect field = fx.control(13)->getViewSize();
+    const auto column = [&] {
+        fx.editor->idle();
+        std::vector<uint32_t> pixels;
+        for (CCoord y = field.top; y < field.bottom; ++y)
+            pixels.push_back(fx.mouse().getScreen().at(field.right - 1, y));
+        return pixels;
+    };
+    fx.set(kFilterType, float(kRbjLp));
+    const std::vector<uint32_t> clear = column();
+    for (const FilterTypeInfo& type : kFilterTypes) {
+        fx.set(kFilterType, float(type.type));
+        EXPECT_EQ(column(), clear) << type.shortName;
+    }
 }
 
 } // namespace
