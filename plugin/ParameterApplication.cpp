@@ -19,7 +19,7 @@ using Kind = EngineCommand::Kind;
 constexpr int32_t kLinkedCutoff = kCutoffOf[1];
 
 // Cycle lengths of the sync choices in sixteenth notes; index 0 runs free.
-constexpr float kSyncSixteenths[15] = {0.0f, 256.0f, 128.0f, 64.0f, 32.0f, 16.0f, 8.0f, 16.0f / 3.0f,
+constexpr float kSyncSixteenths[kNumSyncChoices] = {0.0f, 256.0f, 128.0f, 64.0f, 32.0f, 16.0f, 8.0f, 16.0f / 3.0f,
                                        4.0f, 8.0f / 3.0f, 2.0f, 4.0f / 3.0f, 1.0f, 2.0f / 3.0f, 0.5f};
 
 } // namespace
@@ -160,7 +160,7 @@ void DualFilter::applySyncFrom(int unit, float value, bool onAudioThread)
     const float sampleRate = getSampleRate();
     const float samplesPerSixteenth = sampleRate / getHostTempo() * 15.0f;
     // Indices beyond the table, negative ones included, name no length.
-    const float sixteenths = index > 0 && index < 15 ? kSyncSixteenths[index] : 0.0f;
+    const float sixteenths = index > 0 && index < kNumSyncChoices ? kSyncSixteenths[index] : 0.0f;
     const float cycle = sixteenths * samplesPerSixteenth / sampleRate * 0.01f; // in units of 100 s
     if (sixteenths != 0.0f) {
         const EngineCommand command{Kind::setLfoPeriod, static_cast<uint8_t>(unit), 0, cycle * 100.0f * sampleRate};
