@@ -49,6 +49,8 @@ void DualFilter::setProgram(int32_t index)
 void DualFilter::applyProgram(int32_t index)
 {
     curProgram.store(index, std::memory_order_relaxed);
+    // The values follow one by one, each raising the values counter.
+    snapshot.programChanged(index);
 
     // Applying kCutoff with Link on rewrites the program's cutoff 2; reading
     // every value first lets the stored cutoff 2 win, as it must.
@@ -65,7 +67,6 @@ void DualFilter::applyProgram(int32_t index)
         if (const auto snap = snapCommandFor(kParameters[parameter], value))
             send(*snap);
     }
-    snapshot.programChanged(index);
 }
 
 void DualFilter::setProgramName(char* name)
