@@ -71,9 +71,6 @@ public:
     DualFilterProgram& program(int32_t index) { return programs[index]; }
     const DualFilterEngine& getEngine() const { return *engine; }
     const EngineSettings& getEngineSettings() const { return engineSettings; }
-    // Reads the current program's free-envelope curve of a unit (0 or 1) at a
-    // cutoff position into the unit's free-envelope gain. Any thread.
-    void sampleFreeEnv(int unit, float position);
     // The curve-1 column last sampled, from the drawing's left edge.
     int32_t getFreeEnvColumn() const { return snapshot.freeEnvColumn(); }
 
@@ -101,7 +98,11 @@ private:
     void rebuildEngineFromWorkingValues();
     void applySyncFrom(int unit, float value, bool onAudioThread);
     void sampleFreeEnvAfter(const ParameterRecord& record);
+    // Both units' gains from their curves at their working cutoffs; any thread.
     void sampleFreeEnvAtCutoffs();
+    // Reads the current program's free-envelope curve of a unit (0 or 1) at a
+    // cutoff position into the unit's free-envelope gain.
+    void sampleFreeEnv(int unit, float position);
     DualFilterProgram* currentProgramRecord();
     // setProgram's work, on the caller's thread.
     void applyProgram(int32_t index);

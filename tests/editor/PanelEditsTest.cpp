@@ -118,18 +118,22 @@ TEST(PanelEdits, ControlsTakeDefaultsAndChoicesFromTheRecords)
     EXPECT_EQ(fx.effect->getParameter(kLfoAmount), kCentredAmount);
 }
 
-// The host renames the current program: the grid shows it at the next idle.
-TEST(PanelEdits, AHostRenameShowsInTheGridAtOnce)
+// The host renames the current program, or a panel renames any slot: the
+// grid shows it at the next idle.
+TEST(PanelEdits, RenamesShowInTheGridAtOnce)
 {
     EditorFixture fx;
     fx.open();
     fx.selectProgram(4);
     char name[] = "Renamed";
     fx.effect->setProgramName(name);
+    fx.effect->renameProgram(9, "Other");
     fx.editor->idle();
     char shown[AtomicText::kCapacity];
     fx.control<CPresetGrid>(12)->getEntryName(4, shown);
     EXPECT_STREQ(shown, "Renamed");
+    fx.control<CPresetGrid>(12)->getEntryName(9, shown);
+    EXPECT_STREQ(shown, "Other");
 }
 
 // Painting either curve samples both units' gains at once, wherever the
