@@ -36,6 +36,7 @@ void CFilterTypeDisplay::mouse(CDrawContext* context, CPoint& where)
     for (const char* entry : menuEntries)
         menu->addEntry(entry);
     menu->checkEntry(checkedEntry(), true);
+    menu->setOpenerArea(size);
     owner->addView(menu);
     menu->setDirty(false);
     menu->mouse(context, where);

@@ -1,6 +1,8 @@
 // A filter unit's type, shown as its short name. A left or right press opens
 // a menu of the long names at the press point with the current type checked;
 // the menu, not the display, reports the chosen index under the display's tag.
+// A click that stays on the display leaves the menu open for the choice;
+// pressing, dragging onto an entry and releasing chooses at once.
 // The display's value and text change only when the editor applies the choice.
 #pragma once
 

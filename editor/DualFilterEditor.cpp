@@ -36,6 +36,9 @@ bool DualFilterEditor::open(void* systemWindow)
 
 void DualFilterEditor::close()
 {
+    // Dialogs belong to the window that goes now.
+    if (fileChooser)
+        fileChooser->cancel();
     AEffGUIEditor::close();
     controls.fill(nullptr);
     controlOf.fill(nullptr);
@@ -49,6 +52,9 @@ void DualFilterEditor::close()
 
 void DualFilterEditor::idle()
 {
+    // A chooser's answer waits for the mouse loops to end: it may load a program.
+    if (fileChooser && !(frame && frame->isInsideMouseLoop()))
+        fileChooser->poll();
     if (isOpen()) {
         showSnapshot();
         const PanelSnapshot& shown = effect.panelSnapshot();
@@ -98,7 +104,10 @@ void DualFilterEditor::addPopupView(CView* view)
 
 void DualFilterEditor::removePopupView(CView* view)
 {
-    if (!frame || !frame->removeView(view, true))
+    // The frame it went into, which is no longer the editor's if the host
+    // closed the editor while the pop-up was held.
+    CFrame* owner = view->getFrame();
+    if (!owner || !owner->removeView(view, true))
         view->forget();
 }
 

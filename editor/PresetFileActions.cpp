@@ -1,6 +1,9 @@
 // The editor's Load and Save spots and the program slots' file entries: the
-// platform's file chooser, then the effect loads or saves the file.
+// platform's file chooser, then the effect loads or saves the file. The chooser answers at a later idle where
+// it runs beside the host, so the host's window never waits for the user.
 #include "DualFilterEditor.h"
+
+#include "CPanelMessage.h"
 
 #include <algorithm>
 
@@ -35,35 +38,48 @@ FileChooser& DualFilterEditor::chooser()
 
 void DualFilterEditor::tellUser(const std::string& text)
 {
-    chooser().showMessage(kMessageTitle, text, systemWindow);
+    if (chooser().showMessage(kMessageTitle, text, systemWindow) || !frame)
+        return;
+    // No message box on this system: the panel shows it, one message at a time.
+    for (int32_t i = 0; i < frame->getNbViews(); ++i)
+        if (auto* shown = dynamic_cast<CPanelMessage*>(frame->getView(i))) {
+            shown->setText(text);
+            return;
+        }
+    frame->addView(new CPanelMessage(frame->getViewSize(), text));
 }
 
 void DualFilterEditor::loadPresetFileInto(int32_t slot, BankLoad bankLoad)
 {
-    const FileChooserResult chosen =
-        chooser().chooseFileToOpen({"Load a program (.fxp) or a bank (.fxb)", {kPresetFiles, kAllFiles}, {}, systemWindow});
-    if (!chosen.path) {
-        if (!chosen.message.empty())
-            tellUser(chosen.message);
-        return;
-    }
-    const PresetFileResult result = effect.loadPresetFile(*chosen.path, slot, bankLoad);
-    if (!result.message.empty())
-        tellUser(result.message);
+    const FileChooserRequest request{
+        "Load a program (.fxp) or a bank (.fxb)", {kPresetFiles, kAllFiles}, {}, systemWindow};
+    chooser().chooseFileToOpen(request, [this, slot, bankLoad](const FileChooserResult& chosen) {
+        if (!chosen.path) {
+            if (!chosen.message.empty())
+                tellUser(chosen.message);
+            return;
+        }
+        const PresetFileResult result = effect.loadPresetFile(*chosen.path, slot, bankLoad);
+        if (!result.message.empty())
+            tellUser(result.message);
+        showSnapshot();
+    });
 }
 
 void DualFilterEditor::saveProgramFile(int32_t slot)
 {
     char name[kProgramNameSize];
     effect.panelSnapshot().programName(slot, name);
-    const FileChooserResult chosen = chooser().chooseFileToSave(
-        {"Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(name), systemWindow});
-    if (!chosen.path) {
-        if (!chosen.message.empty())
-            tellUser(chosen.message);
-        return;
-    }
-    const PresetFileResult result = effect.saveProgramFile(*chosen.path, slot);
-    if (!result.message.empty())
-        tellUser(result.message);
+    const FileChooserRequest request{
+        "Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(name), systemWindow};
+    chooser().chooseFileToSave(request, [this, slot](const FileChooserResult& chosen) {
+        if (!chosen.path) {
+            if (!chosen.message.empty())
+                tellUser(chosen.message);
+            return;
+        }
+        const PresetFileResult result = effect.saveProgramFile(*chosen.path, slot);
+        if (!result.message.empty())
+            tellUser(result.message);
+    });
 }

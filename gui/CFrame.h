@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AEffGUIEditor;
@@ -79,6 +80,9 @@ public:
     void onMouseDown(const CPoint& where, int32_t buttons) override;
     void onWheel(const CPoint& where, float distance, int32_t buttons) override;
     void onExpose(const CRect& area) override;
+    void onEscape() override { escapePressed = true; }
+    // Whether Escape went down since the last call.
+    bool takeEscape() { return std::exchange(escapePressed, false); }
 
 private:
     void redrawPending();
@@ -99,6 +103,7 @@ private:
     std::vector<CRect> invalidAreas;
     int32_t mouseLoopDepth = 0;
     bool windowLeft = false;
+    bool escapePressed = false;
     // The state that came with the press being handled: button queries answer
     // with it until tracking starts (the first location query), so a quick
     // click released before it is handled still counts.

@@ -111,7 +111,7 @@ void COptionMenu::mouse(CDrawContext* context, CPoint&)
     auto* popup = new PopupMenuView(std::move(items), CPoint(size.left, size.bottom), frame->getViewSize());
     CFrame* owner = frame;
     owner->addView(popup);
-    const int32_t chosen = popup->track(context);
+    const int32_t chosen = popup->track(context, openerArea ? *openerArea : size);
     owner->removeView(popup);
     if (chosen >= 0) {
         setValue(float(chosen));

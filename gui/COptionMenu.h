@@ -6,6 +6,7 @@
 
 #include "CParamDisplay.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     int32_t getCurrent() const;
     bool setCurrent(int32_t index);
 
+    // Where a press released without leaving it only opens the menu; the
+    // menu's own rectangle unless set (a menu made at a single point for
+    // another control sets that control's).
+    void setOpenerArea(const CRect& area) { openerArea = area; }
+
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where) override;
     void takeFocus() override {}
@@ -48,4 +54,5 @@ private:
     };
     std::vector<Entry> entries;
     CBitmap* bgWhenClick;
+    std::optional<CRect> openerArea;
 };

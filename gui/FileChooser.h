@@ -1,8 +1,10 @@
-// The platform's own dialog for picking a file to open or to save. It runs
-// on the GUI thread and blocks it while the user chooses, as modal dialogs
-// do; nothing on the audio path may call it. Tests replace it.
+// The platform's own dialog for picking a file to open or to save, used on
+// the GUI thread only; nothing on the audio path may call it. Where the
+// dialog is a program of its own (Linux) the host's GUI thread goes on while
+// the user chooses, and the answer comes at a later idle. Tests replace it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,15 +31,28 @@ struct FileChooserResult {
     std::string message;
 };
 
+// Receives what the user chose, on the GUI thread.
+using FileChosen = std::function<void(const FileChooserResult&)>;
+
 class FileChooser {
 public:
+    // A dialog still open goes away unanswered.
     virtual ~FileChooser() = default;
-    virtual FileChooserResult chooseFileToOpen(const FileChooserRequest& request) = 0;
+    // Starts the dialog; `done` runs with the answer, at once where the
+    // platform's dialog is modal or none could be shown, else from a later
+    // poll. While one dialog is open, another request is answered at once as
+    // cancelled: the user is still looking at the first.
+    virtual void chooseFileToOpen(const FileChooserRequest& request, FileChosen done) = 0;
     // The dialog asks before an existing file is chosen for overwriting.
-    virtual FileChooserResult chooseFileToSave(const FileChooserRequest& request) = 0;
+    virtual void chooseFileToSave(const FileChooserRequest& request, FileChosen done) = 0;
     // Tells the user, in the platform's own message box, why a file could not
-    // be used; where there is none, on standard error.
-    virtual void showMessage(const std::string& title, const std::string& text, void* ownerWindow) = 0;
+    // be used, without waiting for the box to close; false if there is no
+    // message box to show, so the caller shows the text itself.
+    virtual bool showMessage(const std::string& title, const std::string& text, void* ownerWindow) = 0;
+    // At the GUI thread's idle: delivers the answer of a dialog that ended.
+    virtual void poll() {}
+    // The window the dialogs belong to goes: they close unanswered.
+    virtual void cancel() {}
 };
 
 // Defined by the backend library the binary links, like createNativeWindow.

@@ -97,27 +97,36 @@ void PopupMenuView::draw(CDrawContext* context)
     setDirty(false);
 }
 
-int32_t PopupMenuView::track(CDrawContext* context)
+int32_t PopupMenuView::track(CDrawContext* context, const CRect& opener)
 {
     CFrame* owner = getFrame();
     if (!owner)
         return -1;
+    owner->takeEscape(); // pressed before the menu was there
     bool held = true; // the press that opened the menu
+    // Until the opening press leaves the opener, its release is a click that
+    // only opens the menu, whatever entry lies under the pointer.
+    bool openingClick = true;
     for (;;) {
         CPoint where;
         context->getMouseLocation(where);
         const int32_t buttons = context->getMouseButtons();
         const bool down = (buttons & kAnyButton) != 0;
         highlight(entryAt(where));
+        if (openingClick && !opener.pointInside(where))
+            openingClick = false;
         if (held && !down) {
-            if (highlighted >= 0)
+            if (highlighted >= 0 && !openingClick)
                 return highlighted;
             held = false;
+            openingClick = false;
         } else if (!held && down) {
             if (!size.pointInside(where))
                 return -1;
             held = true;
         }
+        if (owner->takeEscape())
+            return -1;
         if (!held && !owner->isPointerAvailable())
             return -1;
         owner->doIdleStuff();

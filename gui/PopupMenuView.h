@@ -1,8 +1,9 @@
 // The pop-up list that COptionMenu opens: drawn by the toolkit into the frame
 // buffer, so it looks and behaves the same on every platform and in tests.
-// Releasing the opening press on an entry chooses it; released elsewhere, the
-// menu stays open until the next press, which chooses the entry it is
-// released on or, outside the menu, dismisses it.
+// Releasing the opening press on an entry chooses it, unless the pointer never
+// left the opener (a click opens the menu and nothing more); released
+// elsewhere, the menu stays open until the next press, which chooses the entry
+// it is released on or, outside the menu, dismisses it. Escape dismisses it.
 #pragma once
 
 #include "CView.h"
@@ -27,7 +28,8 @@ public:
 
     void draw(CDrawContext* context) override;
     // Runs the menu's mouse loop; the chosen index, or -1 if dismissed.
-    int32_t track(CDrawContext* context);
+    // opener: where the opening press was taken (the control that opens it).
+    int32_t track(CDrawContext* context, const CRect& opener);
 
     int32_t entryAt(const CPoint& where) const;
     CRect entryRect(int32_t index) const;

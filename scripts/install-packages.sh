@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the demo need, or
+# Installs the Debian packages the build, the tests and the demo need (and
+# zenity, the editor's file chooser and message boxes on Linux), or
 # with arguments those packages instead; only what is missing. A name for
 # i386 adds that architecture.
 # usage: install-packages.sh [PACKAGE...]
@@ -10,6 +11,7 @@ packages="
   libsndfile1-dev libsoxr-dev libfftw3-dev
   libstb-dev fonts-liberation
   libx11-dev libxtst-dev xvfb xauth
+  zenity
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
   clang libclang-rt-14-dev
 "

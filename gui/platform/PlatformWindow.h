@@ -16,6 +16,8 @@ public:
     virtual void onMouseDown(const CPoint& where, int32_t buttons) = 0;
     // The wheel turned by distance notches (positive: away from the user).
     virtual void onWheel(const CPoint& where, float distance, int32_t buttons) = 0;
+    // Escape went down while a mouse loop ran (a backend reports keys only then).
+    virtual void onEscape() = 0;
     // The window lost this part of its picture and must be shown again.
     virtual void onExpose(const CRect& area) = 0;
 

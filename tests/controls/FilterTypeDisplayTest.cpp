@@ -38,10 +38,11 @@ constexpr CRect kDisplayRect{10, 10, 51, 26};
 // Near the top-left corner, so the whole menu fits below and right of it.
 constexpr CPoint kPress{20, 12};
 
-// Where entry i of a menu opened at the press point lies.
+// Where entry i of a menu opened at the press point lies, right of the
+// display: a press released without leaving the display only opens the menu.
 CPoint entryPoint(int32_t i)
 {
-    return {kPress.x + PopupMenuView::kBorder + 20,
+    return {kDisplayRect.right + 10,
             kPress.y + PopupMenuView::kBorder + i * PopupMenuView::kRowHeight + PopupMenuView::kRowHeight / 2};
 }
 
@@ -154,6 +155,22 @@ TEST_F(FilterTypeDisplayTest, MenuChecksTheTypeTheValueTruncatesToAndReportsAnyC
         EXPECT_EQ(probe.seen[0].entries, names) << c.value;
         EXPECT_EQ(probe.seen[0].checked, c.checked) << c.value;
         EXPECT_EQ(shown->getValue(), stored) << c.value;
+    }
+}
+
+TEST_F(FilterTypeDisplayTest, AClickOnTheDisplayOnlyOpensTheMenuTheNextClickChooses)
+{
+    display(fx.editor);
+    // Released on the display, over the first entry of the menu that now covers it.
+    const CPoint stillOnDisplay{kPress.x + 4, kPress.y + 4};
+    ASSERT_TRUE(kDisplayRect.pointInside(stillOnDisplay));
+    for (int32_t buttons : {kLButton, kRButton}) {
+        fx.editor->reports.clear();
+        fx.mouse().scriptMouse(buttons, kPress);
+        fx.mouse().scriptMouse(0, stillOnDisplay);
+        fx.mouse().scriptClick(entryPoint(3));
+        fx.editor->idle();
+        EXPECT_EQ(fx.editor->reports, (std::vector<Report>{{kTag, 3.0f}})) << buttons;
     }
 }
 

@@ -2,14 +2,17 @@
 // file chooser in place of the platform's dialog.
 #include "EditorFixture.h"
 
+#include "CPanelMessage.h"
 #include "PresetTransfer.h"
 #include "ScriptedFileChooser.h"
+#include "platform/linux/LinuxFileChooser.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -158,6 +161,72 @@ TEST(EditorPresetFiles, RefusalsCancelsAndMissingChoosersTellTheUserOrNothing)
     fx.clickSpot(kSaveSpotNumber);
     ASSERT_EQ(fx.chooser->messages.size(), 2u);
     EXPECT_NE(fx.chooser->messages[1].find("install zenity"), std::string::npos);
+}
+
+// The desktop's own chooser, with PATH holding only the tools a test puts
+// in the fixture's directory.
+struct DesktopChooserFixture : PresetFileFixture {
+    std::string savedPath;
+
+    DesktopChooserFixture()
+    {
+        if (const char* path = std::getenv("PATH"))
+            savedPath = path;
+        setenv("PATH", directory.c_str(), 1);
+        editor->setFileChooser(std::make_unique<LinuxFileChooser>());
+    }
+    ~DesktopChooserFixture() { setenv("PATH", savedPath.c_str(), 1); }
+
+    CPanelMessage* panelMessage() const
+    {
+        CFrame* frame = editor->getFrame();
+        for (int32_t i = 0; i < frame->getNbViews(); ++i)
+            if (auto* message = dynamic_cast<CPanelMessage*>(frame->getView(i)))
+                return message;
+        return nullptr;
+    }
+};
+
+TEST(EditorPresetFiles, TheHostIdlesOnWhileTheUserChoosesAndTheChoiceIsAppliedWhenMade)
+{
+    DesktopChooserFixture fx;
+    const std::string file = (fx.directory / "later.fxp").string();
+    const std::string go = (fx.directory / "go").string();
+    // A zenity that answers once the test lets it, or cancels after about
+    // ten seconds: an editor that waited for it fails instead of hanging.
+    std::ofstream(fx.directory / "zenity")
+        << "#!/bin/sh\n"
+        << "i=0; while [ ! -e '" << go << "' ]; do i=$((i+1)); [ $i -gt 1000 ] && exit 1; /bin/sleep 0.01; done\n"
+        << "printf '%s\\n' '" << file << "'\n";
+    std::filesystem::permissions(fx.directory / "zenity", std::filesystem::perms::owner_all);
+
+    fx.clickSpot(kSaveSpotNumber); // the click is taken at an idle, which returns
+    for (int i = 0; i < 5; ++i)
+        fx.editor->idle();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is saved before the user has chosen";
+
+    std::ofstream{go};
+    for (int i = 0; i < 5000 && !std::filesystem::exists(file); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        fx.editor->idle();
+    }
+    EXPECT_TRUE(std::filesystem::exists(file)) << "an idle after the choice saved the program";
+    EXPECT_EQ(fx.panelMessage(), nullptr);
+}
+
+TEST(EditorPresetFiles, WithoutAnyChooserThePanelTellsTheUserUntilClicked)
+{
+    DesktopChooserFixture fx;
+    fx.clickSpot(kLoadSpotNumber);
+    CPanelMessage* message = fx.panelMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getText(), LinuxFileChooser::kNoChooserMessage);
+    fx.clickSpot(kSaveSpotNumber);
+    EXPECT_EQ(fx.panelMessage(), message) << "one message at a time";
+
+    const CRect& r = message->getViewSize();
+    fx.click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    EXPECT_EQ(fx.panelMessage(), nullptr) << "a click took it away";
 }
 
 } // namespace

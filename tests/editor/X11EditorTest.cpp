@@ -3,29 +3,13 @@
 // knob and presses a button on it, and the host hears the edits, the effect
 // holds the new values and the window shows them.
 // gtest first: Xlib's macros (None, Bool, ...) would break its headers.
-#include "X11TestSuite.h"
-
 #include <gtest/gtest.h>
 
-#include "HostedEffect.h"
-#include "PanelLayout.h"
+#include "X11EditorFixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <ostream>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace {
-
-struct Point {
-    int x, y;
-};
 
 struct EditorGesture {
     const char* name;
@@ -51,110 +35,8 @@ const EditorGesture kGestures[] = {
     {"SpeedKnobStepsOutOfOff", 23, kSpeed, 0.0f, std::vector<Point>(8, {318, 35}), 0.04f},
 };
 
-Point centreOf(const PanelRect& r)
-{
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-bool contains(const PanelRect& r, int x, int y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
-class X11EditorTest : public X11TestSuite<::testing::TestWithParam<EditorGesture>> {
+class X11EditorTest : public X11EditorFixture<::testing::TestWithParam<EditorGesture>> {
 protected:
-
-    void SetUp() override
-    {
-        if (const char* missing = missingServer())
-            GTEST_SKIP() << missing;
-        std::string reason;
-        plugin = HostedEffect::load(DUALFILTER_PLUGIN_PATH, reason);
-        ASSERT_TRUE(plugin) << reason;
-
-        ERect* rect = nullptr;
-        ASSERT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 1);
-        ASSERT_NE(rect, nullptr);
-        width = rect->right - rect->left;
-        height = rect->bottom - rect->top;
-        // Away from the screen's edges, so a drag may leave the panel.
-        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 60, unsigned(width), unsigned(height),
-                                     0, 0, 0);
-        XMapWindow(display, parent);
-        XSync(display, False);
-    }
-    void TearDown() override
-    {
-        if (held) // a failed gesture must not leave the button down for the next test
-            XTestFakeButtonEvent(display, 1, False, 0);
-        plugin.reset(); // closes the effect, and its editor with it if still open
-        if (parent)
-            XDestroyWindow(display, parent);
-        if (display)
-            XSync(display, False);
-    }
-
-    void openEditor()
-    {
-        plugin->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t(parent)));
-        XSync(display, False);
-    }
-    std::vector<Window> childrenOfParent()
-    {
-        Window root = 0, up = 0, *list = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, parent, &root, &up, &list, &count);
-        std::vector<Window> children(list, list + count);
-        XFree(list);
-        return children;
-    }
-    // What the X server shows in the editor's window, as 0xRRGGBB.
-    std::vector<uint32_t> screenshot()
-    {
-        XImage* image = XGetImage(display, editorWindow, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-        if (!image)
-            return {};
-        std::vector<uint32_t> pixels;
-        pixels.reserve(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
-        XDestroyImage(image);
-        return pixels;
-    }
-    // Idles the editor, as the host does, until the condition holds.
-    template <class Condition>
-    bool idleUntil(Condition done)
-    {
-        for (int i = 0; i < 300; ++i) {
-            plugin->dispatch(effEditIdle);
-            XSync(display, False);
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    // Idles until two screenshots in a row agree, and returns the last.
-    std::vector<uint32_t> settledScreen()
-    {
-        std::vector<uint32_t> last = screenshot();
-        idleUntil([&] {
-            std::vector<uint32_t> now = screenshot();
-            const bool same = now == last;
-            last = std::move(now);
-            return same;
-        });
-        return last;
-    }
-    bool gestureSent(int32_t opcode) const
-    {
-        for (const EditRequest& request : plugin->edits())
-            if (request.opcode == opcode)
-                return true;
-        return false;
-    }
-
     // Presses at `where` and, once a control has begun its edit, takes the
     // next step of the script at each call: a move while moves remain, then
     // the release. Runs from the host's idle while the control tracks the mouse.
@@ -165,37 +47,24 @@ protected:
         movePointer(where);
         XTestFakeButtonEvent(display, 1, True, 0);
         XSync(display, False);
-        held = true;
+        heldButtons.push_back(1);
         plugin->setIdleHandler([this] { stepScript(); });
     }
     void stepScript()
     {
-        if (!held || !gestureSent(audioMasterBeginEdit))
+        if (heldButtons.empty() || !gestureSent(audioMasterBeginEdit))
             return;
         if (nextMove < pendingMoves.size()) {
             movePointer(pendingMoves[nextMove++]);
         } else {
             XTestFakeButtonEvent(display, 1, False, 0);
-            held = false;
+            heldButtons.clear();
         }
         XSync(display, False);
     }
-    void movePointer(Point inEditor)
-    {
-        int rootX = 0, rootY = 0;
-        Window childAt = 0;
-        XTranslateCoordinates(display, editorWindow, DefaultRootWindow(display), inEditor.x, inEditor.y, &rootX,
-                              &rootY, &childAt);
-        XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, 0);
-    }
 
-    std::unique_ptr<HostedEffect> plugin;
-    Window parent = 0;
-    Window editorWindow = 0;
-    int width = 0, height = 0;
     std::vector<Point> pendingMoves;
     size_t nextMove = 0;
-    bool held = false;
 };
 
 TEST_P(X11EditorTest, TheMouseEditsTheParameterTheHostAndTheWindowFollow)
@@ -206,9 +75,6 @@ TEST_P(X11EditorTest, TheMouseEditsTheParameterTheHostAndTheWindowFollow)
     plugin->setParameter(gesture.parameter, gesture.startValue);
 
     openEditor();
-    const std::vector<Window> children = childrenOfParent();
-    ASSERT_EQ(children.size(), 1u) << "the editor made its window in ours";
-    editorWindow = children[0];
     const std::vector<uint32_t> before = settledScreen();
     ASSERT_EQ(before.size(), size_t(width) * size_t(height));
     ASSERT_NE(before, std::vector<uint32_t>(before.size(), 0u)) << "the panel is drawn";
@@ -217,7 +83,7 @@ TEST_P(X11EditorTest, TheMouseEditsTheParameterTheHostAndTheWindowFollow)
     pressAndScript(centreOf(control.rect), gesture.moves);
     ASSERT_TRUE(idleUntil([&] {
         stepScript(); // a button takes its press without tracking: release it here
-        return !held && gestureSent(audioMasterEndEdit);
+        return heldButtons.empty() && gestureSent(audioMasterEndEdit);
     })) << "the press reached the control and the release ended its edit";
     plugin->setIdleHandler(nullptr);
 

@@ -381,7 +381,7 @@ TEST_F(MenuTest, DrawsChecksAndHighlightAndRestoresThePanel)
     fx.mouse().scriptMouse(kLButton, entryPoint(4));
     fx.mouse().scriptMouse(kLButton, entryPoint(4));
     fx.mouse().scriptMouse(0, {190, 90});
-    EXPECT_EQ(popup->track(frame.getDrawContext()), -1);
+    EXPECT_EQ(popup->track(frame.getDrawContext(), CRect()), -1);
     const CRect row4 = popup->entryRect(4), row2 = popup->entryRect(2);
     int highlight = 0, tick = 0;
     for (CCoord x = row4.left; x < row4.right; ++x)

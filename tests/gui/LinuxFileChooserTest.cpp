@@ -11,10 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -67,6 +69,7 @@ protected:
                             << "for argument in \"$@\"; do printf '%s\\0' \"$argument\"; done > "
                             << shellQuoted(argumentsFile(name)) << "\n"
                             << "printf '%s' " << shellQuoted(output) << "\n"
+                            << ": > " << shellQuoted(finishedFile(name)) << "\n"
                             << "exit " << exitStatus << "\n";
         ASSERT_EQ(chmod(file.c_str(), mode), 0);
     }
@@ -83,6 +86,18 @@ protected:
         return arguments;
     }
 
+    // Message boxes are not waited for: this waits until the tool has run
+    // (up to ten seconds), collecting it as the editor's idle would.
+    void awaitRun(const std::string& name)
+    {
+        for (int i = 0; i < 5000 && !std::filesystem::exists(finishedFile(name)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            chooser.poll();
+        }
+        std::filesystem::remove(finishedFile(name));
+    }
+    std::string finishedFile(const std::string& name) { return directory + "/" + name + ".finished"; }
+
     bool shellRan() { return std::filesystem::exists(directory + "/injected"); }
 
     std::string argumentsFile(const std::string& name) { return directory + "/" + name + ".arguments"; }
@@ -93,9 +108,17 @@ protected:
     LinuxFileChooser chooser;
 };
 
+// Starts the dialog and polls, as the editor's idle does, until it answers.
 FileChooserResult choose(LinuxFileChooser& chooser, bool save, const FileChooserRequest& request)
 {
-    return save ? chooser.chooseFileToSave(request) : chooser.chooseFileToOpen(request);
+    std::optional<FileChooserResult> answer;
+    auto done = [&](const FileChooserResult& result) { answer = result; };
+    save ? chooser.chooseFileToSave(request, done) : chooser.chooseFileToOpen(request, done);
+    while (!answer) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        chooser.poll();
+    }
+    return *answer;
 }
 
 TEST_F(LinuxFileChooserTest, ZenityReceivesEveryArgumentUnchangedAndAnswersThePath)
@@ -150,7 +173,7 @@ TEST_F(LinuxFileChooserTest, CancelGivesNoFileAndNoMessage)
     for (const char* tool : {"kdialog", "zenity"}) {
         SCOPED_TRACE(tool);
         installTool(tool, "", 1);
-        FileChooserResult result = chooser.chooseFileToOpen({"Load", kFilters, ""});
+        FileChooserResult result = choose(chooser, false, {"Load", kFilters, ""});
         EXPECT_TRUE(argumentsOf(tool));
         EXPECT_EQ(result.path, std::nullopt);
         EXPECT_EQ(result.message, "");
@@ -161,7 +184,7 @@ TEST_F(LinuxFileChooserTest, ZenityIsPreferredOverKdialog)
 {
     installTool("zenity", "/from/zenity\n", 0);
     installTool("kdialog", "/from/kdialog\n", 0);
-    EXPECT_EQ(chooser.chooseFileToSave({"Save", kFilters, "a.fxp"}).path, "/from/zenity");
+    EXPECT_EQ(choose(chooser, true, {"Save", kFilters, "a.fxp"}).path, "/from/zenity");
     EXPECT_FALSE(argumentsOf("kdialog"));
 }
 
@@ -181,7 +204,7 @@ TEST_F(LinuxFileChooserTest, WithoutEitherToolTheUserIsToldWhatToInstall)
 TEST_F(LinuxFileChooserTest, ToolFailureIsReportedInOneLine)
 {
     installTool("zenity", "", 255);
-    FileChooserResult result = chooser.chooseFileToOpen({"Load", kFilters, ""});
+    FileChooserResult result = choose(chooser, false, {"Load", kFilters, ""});
     EXPECT_EQ(result.path, std::nullopt);
     EXPECT_EQ(result.message, "file chooser zenity failed with status 255");
 }
@@ -190,7 +213,7 @@ TEST_F(LinuxFileChooserTest, OnlyTheTrailingNewlineIsRemoved)
 {
     // File names may end in spaces or even contain newlines.
     installTool("zenity", "/dir/odd name \n.fxp \n", 0);
-    EXPECT_EQ(chooser.chooseFileToOpen({"Load", kFilters, ""}).path, "/dir/odd name \n.fxp ");
+    EXPECT_EQ(choose(chooser, false, {"Load", kFilters, ""}).path, "/dir/odd name \n.fxp ");
 }
 
 TEST_F(LinuxFileChooserTest, TheToolInheritsNoDescriptorOfTheHost)
@@ -198,7 +221,7 @@ TEST_F(LinuxFileChooserTest, TheToolInheritsNoDescriptorOfTheHost)
     int inheritable = open("/dev/null", O_RDONLY);
     ASSERT_GE(inheritable, 3);
     installTool("zenity", "/chosen\n", 0, "[ -e /proc/$$/fd/" + std::to_string(inheritable) + " ] && exit 7");
-    FileChooserResult result = chooser.chooseFileToOpen({"Load", kFilters, ""});
+    FileChooserResult result = choose(chooser, false, {"Load", kFilters, ""});
     close(inheritable);
     EXPECT_EQ(result.path, "/chosen");
     EXPECT_EQ(result.message, "");
@@ -209,13 +232,57 @@ TEST_F(LinuxFileChooserTest, AHostThatIgnoresChildExitsStillGetsTheAnswer)
     // The child's status is then lost; the answer and a cancel still tell apart.
     auto previous = std::signal(SIGCHLD, SIG_IGN);
     installTool("zenity", "/chosen\n", 0);
-    std::optional<std::string> chosen = chooser.chooseFileToOpen({"Load", kFilters, ""}).path;
+    std::optional<std::string> chosen = choose(chooser, false, {"Load", kFilters, ""}).path;
     installTool("zenity", "", 1);
-    FileChooserResult cancelled = chooser.chooseFileToOpen({"Load", kFilters, ""});
+    FileChooserResult cancelled = choose(chooser, false, {"Load", kFilters, ""});
     std::signal(SIGCHLD, previous);
     EXPECT_EQ(chosen, "/chosen");
     EXPECT_EQ(cancelled.path, std::nullopt);
     EXPECT_EQ(cancelled.message, "");
+}
+
+TEST_F(LinuxFileChooserTest, TheDialogRunsBesideTheCallerAttachedToTheHostWindow)
+{
+    // The tool answers only once the test lets it (or cancels after about
+    // ten seconds, so a chooser that waited for it fails instead of hanging).
+    const std::string go = directory + "/go";
+    installTool("zenity", "/chosen\n", 0,
+                "i=0; while [ ! -e " + shellQuoted(go) + " ]; do i=$((i+1)); [ $i -gt 1000 ] && exit 1; /bin/sleep 0.01; done");
+    LinuxFileChooser attached([](void*) { return 4242ul; });
+    int hostWindow = 0;
+    std::optional<FileChooserResult> answer;
+    attached.chooseFileToOpen({"Load", kFilters, "", &hostWindow}, [&](const FileChooserResult& r) { answer = r; });
+    attached.poll();
+    EXPECT_FALSE(answer) << "the caller goes on while the user chooses";
+
+    std::optional<FileChooserResult> second;
+    attached.chooseFileToSave({"Save", kFilters, ""}, [&](const FileChooserResult& r) { second = r; });
+    ASSERT_TRUE(second) << "a second dialog is refused at once";
+    EXPECT_EQ(second->path, std::nullopt);
+    EXPECT_EQ(second->message, "");
+
+    std::ofstream{go};
+    for (int i = 0; i < 5000 && !answer; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        attached.poll();
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->path, "/chosen");
+    EXPECT_EQ(argumentsOf("zenity"), (std::vector<std::string>{"--file-selection", "--title=Load", "--attach=4242",
+                                                              "--file-filter=Preset files | *.fxp *.fxb",
+                                                              "--file-filter=All files | *"}));
+
+    // Cancelled (the editor closed): the dialog ends and never answers.
+    std::filesystem::remove(go);
+    answer.reset();
+    attached.chooseFileToOpen({"Load", kFilters, ""}, [&](const FileChooserResult& r) { answer = r; });
+    attached.cancel();
+    std::ofstream{go};
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        attached.poll();
+    }
+    EXPECT_FALSE(answer);
 }
 
 } // namespace
@@ -224,12 +291,16 @@ TEST_F(LinuxFileChooserTest, MessagesGoToTheDialogToolAsPlainText)
 {
     const std::string text = "cannot load <b>" + kHostileName + "</b>: truncated";
     installTool("zenity", "", 0);
-    chooser.showMessage(kHostileTitle, text, nullptr);
+    EXPECT_TRUE(chooser.showMessage(kHostileTitle, text, nullptr));
+    awaitRun("zenity");
     EXPECT_EQ(argumentsOf("zenity"),
               (std::vector<std::string>{"--error", "--no-markup", "--title=" + kHostileTitle, "--text=" + text}));
     std::filesystem::remove(directory + "/zenity");
     installTool("kdialog", "", 0);
-    chooser.showMessage(kHostileTitle, text, nullptr);
+    EXPECT_TRUE(chooser.showMessage(kHostileTitle, text, nullptr));
+    awaitRun("kdialog");
     EXPECT_EQ(argumentsOf("kdialog"), (std::vector<std::string>{"--title", kHostileTitle, "--error", text}));
     EXPECT_FALSE(shellRan());
+    std::filesystem::remove(directory + "/kdialog");
+    EXPECT_FALSE(chooser.showMessage(kHostileTitle, text, nullptr)) << "without either tool the caller shows it";
 }

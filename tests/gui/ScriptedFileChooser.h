@@ -1,5 +1,6 @@
-// A file chooser for tests: answers from a script in order and records what
-// it was asked. A call beyond the script fails the test and cancels.
+// A file chooser for tests: answers at once from a script in order and
+// records what it was asked. A call beyond the script fails the test and
+// cancels. Its message box always shows.
 #pragma once
 
 #include "FileChooser.h"
@@ -21,18 +22,19 @@ public:
     void answerCancel() { answers.push_back({}); }
     void answerUnavailable(std::string message) { answers.push_back({std::nullopt, std::move(message)}); }
 
-    FileChooserResult chooseFileToOpen(const FileChooserRequest& request) override
+    void chooseFileToOpen(const FileChooserRequest& request, FileChosen done) override
     {
-        return next(Purpose::open, request);
+        done(next(Purpose::open, request));
     }
-    FileChooserResult chooseFileToSave(const FileChooserRequest& request) override
+    void chooseFileToSave(const FileChooserRequest& request, FileChosen done) override
     {
-        return next(Purpose::save, request);
+        done(next(Purpose::save, request));
     }
 
-    void showMessage(const std::string& title, const std::string& text, void*) override
+    bool showMessage(const std::string& title, const std::string& text, void*) override
     {
         messages.push_back(title + ": " + text);
+        return true;
     }
 
     std::vector<Call> calls;

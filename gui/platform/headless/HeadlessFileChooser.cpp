@@ -1,18 +1,14 @@
-// Without a windowing system there is no dialog to show.
+// Without a windowing system there is no dialog or message box to show: the
+// editor shows its messages in the panel.
 #include "../../FileChooser.h"
-
-#include <cstdio>
 
 namespace {
 
 class NoFileChooser : public FileChooser {
 public:
-    FileChooserResult chooseFileToOpen(const FileChooserRequest&) override { return unavailable(); }
-    FileChooserResult chooseFileToSave(const FileChooserRequest&) override { return unavailable(); }
-    void showMessage(const std::string& title, const std::string& text, void*) override
-    {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    }
+    void chooseFileToOpen(const FileChooserRequest&, FileChosen done) override { done(unavailable()); }
+    void chooseFileToSave(const FileChooserRequest&, FileChosen done) override { done(unavailable()); }
+    bool showMessage(const std::string&, const std::string&, void*) override { return false; }
 
 private:
     static FileChooserResult unavailable() { return {std::nullopt, "no file chooser in this build"}; }

@@ -61,49 +61,17 @@ public:
     posix_spawnattr_t attributes;
 };
 
-void readAll(int descriptor, std::size_t limit, ChildProcessRun& run)
-{
-    char buffer[4096];
-    for (;;) {
-        ssize_t count = read(descriptor, buffer, sizeof(buffer));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-        // Keep draining past the limit so the child never blocks on a full pipe.
-        std::size_t room = limit - run.output.size();
-        if (static_cast<std::size_t>(count) > room)
-            run.outputOverflowed = true;
-        run.output.append(buffer, std::min(static_cast<std::size_t>(count), room));
-    }
-}
-
-void awaitEnd(pid_t child, ChildProcessRun& run)
-{
-    int status = 0;
-    pid_t waited;
-    do
-        waited = waitpid(child, &status, 0);
-    while (waited < 0 && errno == EINTR);
-    if (waited != child)
-        run.end = ChildProcessRun::End::unknown;
-    else if (WIFEXITED(status)) {
-        run.end = ChildProcessRun::End::exited;
-        run.exitStatus = WEXITSTATUS(status);
-    } else
-        run.end = ChildProcessRun::End::signalled;
-}
-
 } // namespace
 
-ChildProcessRun runCapturingOutput(const std::string& program, const std::vector<std::string>& arguments,
-                                   std::size_t outputLimit)
+std::unique_ptr<RunningChild> RunningChild::start(const std::string& program,
+                                                 const std::vector<std::string>& arguments, std::size_t outputLimit)
 {
-    ChildProcessRun run;
     int pipeEnds[2];
-    // Close-on-exec, so children other threads start meanwhile do not keep the pipe open.
+    // Close-on-exec, so children other threads start meanwhile do not keep
+    // the pipe open; our end never blocks, as the GUI thread reads it.
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return run;
+        return nullptr;
+    fcntl(pipeEnds[0], F_SETFL, fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -118,10 +86,73 @@ ChildProcessRun runCapturingOutput(const std::string& program, const std::vector
         spawnError = posix_spawn(&child, program.c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
     }
     close(pipeEnds[1]);
-    if (spawnError == 0) {
-        readAll(pipeEnds[0], outputLimit, run);
-        awaitEnd(child, run);
+    if (spawnError != 0) {
+        close(pipeEnds[0]);
+        return nullptr;
     }
-    close(pipeEnds[0]);
-    return run;
+    return std::unique_ptr<RunningChild>(new RunningChild(child, pipeEnds[0], outputLimit));
+}
+
+RunningChild::~RunningChild()
+{
+    // Only a child not yet collected by anyone is still ours to end: once
+    // another waitpid (or an ignored SIGCHLD) took it, its number may be
+    // another process's.
+    int status = 0;
+    if (!collected && waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (output >= 0)
+        close(output);
+}
+
+void RunningChild::readOutput()
+{
+    char buffer[4096];
+    while (output >= 0) {
+        const ssize_t count = read(output, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return; // nothing more for now
+        if (count == 0) {
+            close(output);
+            output = -1;
+            return;
+        }
+        // Keep draining past the limit so the child never blocks on a full pipe.
+        const std::size_t room = outputLimit - run.output.size();
+        if (static_cast<std::size_t>(count) > room)
+            run.outputOverflowed = true;
+        run.output.append(buffer, std::min(static_cast<std::size_t>(count), room));
+    }
+}
+
+bool RunningChild::poll()
+{
+    readOutput();
+    if (!collected) {
+        int status = 0;
+        pid_t waited;
+        do
+            waited = waitpid(child, &status, WNOHANG);
+        while (waited < 0 && errno == EINTR);
+        if (waited == 0)
+            return false;
+        collected = true;
+        if (waited != child) {
+            // Someone else collected it; its output ends when it does.
+            run.end = ChildProcessRun::End::unknown;
+        } else if (WIFEXITED(status)) {
+            run.end = ChildProcessRun::End::exited;
+            run.exitStatus = WEXITSTATUS(status);
+        } else
+            run.end = ChildProcessRun::End::signalled;
+        readOutput();
+    }
+    // An unknown end may still have output on the way; a known one has
+    // written all it will (a grandchild holding the pipe is not waited for).
+    return run.end != ChildProcessRun::End::unknown || output < 0;
 }

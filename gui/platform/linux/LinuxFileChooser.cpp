@@ -10,9 +10,11 @@ namespace {
 // Far beyond any path; a tool printing more is not answering with a file.
 constexpr std::size_t kOutputLimit = 65536;
 
-std::vector<std::string> zenityArguments(const FileChooserRequest& request, bool save)
+std::vector<std::string> zenityArguments(const FileChooserRequest& request, bool save, unsigned long window)
 {
     std::vector<std::string> arguments{"--file-selection", "--title=" + request.title};
+    if (window)
+        arguments.push_back("--attach=" + std::to_string(window));
     if (save) {
         arguments.push_back("--save");
         arguments.push_back("--confirm-overwrite");
@@ -24,7 +26,7 @@ std::vector<std::string> zenityArguments(const FileChooserRequest& request, bool
     return arguments;
 }
 
-std::vector<std::string> kdialogArguments(const FileChooserRequest& request, bool save)
+std::vector<std::string> kdialogArguments(const FileChooserRequest& request, bool save, unsigned long window)
 {
     // The start place is a positional argument: a name that looks like an
     // option must not be read as one.
@@ -43,6 +45,10 @@ std::vector<std::string> kdialogArguments(const FileChooserRequest& request, boo
     }
     arguments.push_back("--title");
     arguments.push_back(request.title);
+    if (window) {
+        arguments.push_back("--attach");
+        arguments.push_back(std::to_string(window));
+    }
     return arguments;
 }
 
@@ -50,8 +56,6 @@ FileChooserResult resultOf(const ChildProcessRun& run, const std::string& tool)
 {
     using End = ChildProcessRun::End;
     switch (run.end) {
-    case End::notStarted:
-        return {std::nullopt, "file chooser " + tool + " could not be started"};
     case End::signalled:
         return {std::nullopt, "file chooser " + tool + " ended abnormally"};
     case End::exited:
@@ -80,34 +84,93 @@ std::string_view searchPath()
     return path ? path : "/usr/bin:/bin";
 }
 
-FileChooserResult choose(const FileChooserRequest& request, bool save)
-{
-    if (std::optional<std::string> zenity = findProgram("zenity", searchPath()))
-        return resultOf(runCapturingOutput(*zenity, zenityArguments(request, save), kOutputLimit), "zenity");
-    if (std::optional<std::string> kdialog = findProgram("kdialog", searchPath()))
-        return resultOf(runCapturingOutput(*kdialog, kdialogArguments(request, save), kOutputLimit), "kdialog");
-    return {std::nullopt, LinuxFileChooser::kNoChooserMessage};
-}
-
 } // namespace
 
-FileChooserResult LinuxFileChooser::chooseFileToOpen(const FileChooserRequest& request)
+LinuxFileChooser::LinuxFileChooser(std::function<unsigned long(void*)> windowIdOf) : windowIdOf(std::move(windowIdOf))
 {
-    return choose(request, false);
 }
 
-FileChooserResult LinuxFileChooser::chooseFileToSave(const FileChooserRequest& request)
+LinuxFileChooser::~LinuxFileChooser() = default;
+
+unsigned long LinuxFileChooser::attachTo(void* ownerWindow) const
 {
-    return choose(request, true);
+    return ownerWindow && windowIdOf ? windowIdOf(ownerWindow) : 0;
 }
 
-void LinuxFileChooser::showMessage(const std::string& title, const std::string& text, void*)
+void LinuxFileChooser::choose(const FileChooserRequest& request, bool save, FileChosen done)
 {
+    if (dialog) {
+        done({});
+        return;
+    }
+    const unsigned long window = attachTo(request.ownerWindow);
+    if (std::optional<std::string> zenity = findProgram("zenity", searchPath())) {
+        dialogTool = "zenity";
+        dialog = RunningChild::start(*zenity, zenityArguments(request, save, window), kOutputLimit);
+    } else if (std::optional<std::string> kdialog = findProgram("kdialog", searchPath())) {
+        dialogTool = "kdialog";
+        dialog = RunningChild::start(*kdialog, kdialogArguments(request, save, window), kOutputLimit);
+    } else {
+        done({std::nullopt, kNoChooserMessage});
+        return;
+    }
+    if (!dialog) {
+        done({std::nullopt, "file chooser " + dialogTool + " could not be started"});
+        return;
+    }
+    answer = std::move(done);
+}
+
+void LinuxFileChooser::chooseFileToOpen(const FileChooserRequest& request, FileChosen done)
+{
+    choose(request, false, std::move(done));
+}
+
+void LinuxFileChooser::chooseFileToSave(const FileChooserRequest& request, FileChosen done)
+{
+    choose(request, true, std::move(done));
+}
+
+void LinuxFileChooser::poll()
+{
+    std::erase_if(messageBoxes, [](const std::unique_ptr<RunningChild>& box) { return box->poll(); });
+    if (!dialog || !dialog->poll())
+        return;
+    const FileChooserResult result = resultOf(dialog->result(), dialogTool);
+    dialog.reset();
+    // Taken first: the answer may start the next dialog.
+    FileChosen done = std::move(answer);
+    answer = nullptr;
+    done(result);
+}
+
+void LinuxFileChooser::cancel()
+{
+    dialog.reset();
+    answer = nullptr;
+    messageBoxes.clear();
+}
+
+bool LinuxFileChooser::showMessage(const std::string& title, const std::string& text, void* ownerWindow)
+{
+    const unsigned long window = attachTo(ownerWindow);
+    std::unique_ptr<RunningChild> box;
     // zenity reads markup in its text unless told not to: a file name is plain text.
-    if (std::optional<std::string> zenity = findProgram("zenity", searchPath()))
-        runCapturingOutput(*zenity, {"--error", "--no-markup", "--title=" + title, "--text=" + text}, kOutputLimit);
-    else if (std::optional<std::string> kdialog = findProgram("kdialog", searchPath()))
-        runCapturingOutput(*kdialog, {"--title", title, "--error", text}, kOutputLimit);
-    else
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    if (std::optional<std::string> zenity = findProgram("zenity", searchPath())) {
+        std::vector<std::string> arguments{"--error", "--no-markup", "--title=" + title, "--text=" + text};
+        if (window)
+            arguments.push_back("--attach=" + std::to_string(window));
+        box = RunningChild::start(*zenity, arguments, kOutputLimit);
+    } else if (std::optional<std::string> kdialog = findProgram("kdialog", searchPath())) {
+        std::vector<std::string> arguments{"--title", title, "--error", text};
+        if (window) {
+            arguments.push_back("--attach");
+            arguments.push_back(std::to_string(window));
+        }
+        box = RunningChild::start(*kdialog, arguments, kOutputLimit);
+    }
+    if (!box)
+        return false;
+    messageBoxes.push_back(std::move(box));
+    return true;
 }

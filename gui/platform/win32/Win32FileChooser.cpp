@@ -102,12 +102,14 @@ FileChooserResult choose(const FileChooserRequest& request, bool save)
 
 class Win32FileChooser : public FileChooser {
 public:
-    FileChooserResult chooseFileToOpen(const FileChooserRequest& request) override { return choose(request, false); }
-    FileChooserResult chooseFileToSave(const FileChooserRequest& request) override { return choose(request, true); }
-    void showMessage(const std::string& title, const std::string& text, void* ownerWindow) override
+    // The common dialogs and message boxes are modal but run the thread's
+    // message loop, so the host's windows go on being served meanwhile.
+    void chooseFileToOpen(const FileChooserRequest& request, FileChosen done) override { done(choose(request, false)); }
+    void chooseFileToSave(const FileChooserRequest& request, FileChosen done) override { done(choose(request, true)); }
+    bool showMessage(const std::string& title, const std::string& text, void* ownerWindow) override
     {
-        MessageBoxW(static_cast<HWND>(ownerWindow), utf16FromUtf8(text).c_str(), utf16FromUtf8(title).c_str(),
-                    MB_OK | MB_ICONWARNING);
+        return MessageBoxW(static_cast<HWND>(ownerWindow), utf16FromUtf8(text).c_str(), utf16FromUtf8(title).c_str(),
+                           MB_OK | MB_ICONWARNING) != 0;
     }
 };
 

@@ -154,9 +154,17 @@ void Win32Window::pumpEvents(bool insideMouseLoop)
     // Outside a tracking loop the host's message loop delivers our messages.
     // Inside one it does not run, so paint and drop presses here, waiting a
     // little for input instead of spinning.
-    if (!insideMouseLoop || !window)
+    if (!insideMouseLoop || !window) {
+        escapeHeld = true; // a key already down when a loop starts is not for it
         return;
+    }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    // The keyboard's focus stays with the host, so Escape is read as the
+    // buttons are, while the host's window is the one the user works in.
+    const bool escape = keyDown(VK_ESCAPE) && GetForegroundWindow() == GetAncestor(window, GA_ROOT);
+    if (escape && !escapeHeld)
+        sink.onEscape();
+    escapeHeld = escape;
     MSG message;
     while (window && PeekMessageW(&message, window, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);

@@ -41,4 +41,5 @@ private:
     uint32_t* dibPixels = nullptr; // top-down rows of 0x00RRGGBB, the frame buffer's own layout
     bool classRegistered = false;
     CPoint lastLocation;
+    bool escapeHeld = true;
 };

@@ -3,6 +3,7 @@
 #include "../../MouseButtons.h"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <sys/select.h>
 
 #include <bit>
@@ -39,6 +40,8 @@ private:
     Display* display;
     int (*previous)(Display*, XErrorEvent*);
 };
+
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
 
 int shiftOf(unsigned long mask)
 {
@@ -100,7 +103,7 @@ bool X11Window::open(Window parent, int32_t w, int32_t h)
     attributes.colormap = colormap;
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
+    attributes.event_mask = kEventMask;
     window = XCreateWindow(display, parent, 0, 0, unsigned(w), unsigned(h), 0, depth, InputOutput, visual,
                            CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     gc = XCreateGC(display, window, 0, nullptr);
@@ -160,6 +163,14 @@ void X11Window::present(const PixelBuffer& frameBuffer, const CRect& area)
 
 void X11Window::pumpEvents(bool insideMouseLoop)
 {
+    // Keys are taken only while a mouse loop runs (Escape closes a menu);
+    // otherwise they go on to the host, whose shortcuts must keep working.
+    if (insideMouseLoop != takingKeys) {
+        takingKeys = insideMouseLoop;
+        ScopedErrorTrap trap(display);
+        XSelectInput(display, window, kEventMask | (takingKeys ? KeyPressMask : 0));
+        trap.sync();
+    }
     if (insideMouseLoop && !XPending(display)) {
         // Tracking loops poll the pointer; wait a little for input instead of spinning.
         const int fd = ConnectionNumber(display);
@@ -175,6 +186,9 @@ void X11Window::pumpEvents(bool insideMouseLoop)
         if (event.type == Expose) {
             const XExposeEvent& e = event.xexpose;
             sink.onExpose(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
+        } else if (event.type == KeyPress) {
+            if (insideMouseLoop && XLookupKeysym(&event.xkey, 0) == XK_Escape)
+                sink.onEscape();
         } else if (event.type == ButtonPress && !insideMouseLoop) {
             const XButtonEvent& e = event.xbutton;
             // The event's state is from before the press: add the pressed button.

@@ -2,7 +2,8 @@
 // backend's own display connection (opened with the window, closed with it).
 // Presents the frame buffer with XPutImage, answers Expose, delivers presses
 // from the events it pumps at each idle, and reads the live pointer with
-// XQueryPointer for tracking loops.
+// XQueryPointer for tracking loops. Inside those it also takes the keyboard's
+// Escape while the pointer is over it.
 #pragma once
 
 #include "../PlatformWindow.h"
@@ -44,4 +45,5 @@ private:
     uint32_t opaqueBits = 0;
     std::vector<uint32_t> staging;
     CPoint lastLocation;
+    bool takingKeys = false;
 };
