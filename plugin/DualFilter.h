@@ -74,8 +74,8 @@ public:
     // The curve-1 column last sampled, from the drawing's left edge.
     int32_t getFreeEnvColumn() const { return snapshot.freeEnvColumn(); }
 
-    // The panel that answers the capture request; null: none. Its owner
-    // detaches it before it goes.
+    // The panel that answers the capture request (the attached editor, which
+    // the effect forgets before it deletes it); null: none.
     void setPanelPicture(PanelPictureSource* source) { panelPicture = source; }
 
     // PanelEffect
