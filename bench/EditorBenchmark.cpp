@@ -1,6 +1,7 @@
 // The editor on the headless backend, driven through the dispatcher as a
 // host drives it: opening the panel, and the idle that keeps it current
 // while audio moves the meters.
+#include "CreateEffect.h"
 #include "DualFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,14 @@ intptr_t VSTCALLBACK host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, fl
 
 constexpr int32_t kBlock = 512;
 
+// The effect with its editor, as the entry point makes it for a host.
+std::unique_ptr<DualFilter> makeEffect()
+{
+    auto effect = std::make_unique<DualFilter>(&host);
+    attachEditor(*effect);
+    return effect;
+}
+
 intptr_t dispatch(DualFilter& effect, int32_t opcode)
 {
     AEffect* record = effect.getAeffect();
@@ -40,7 +49,7 @@ void BM_EditorFirstOpen(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto effect = std::make_unique<DualFilter>(&host);
+        auto effect = makeEffect();
         state.ResumeTiming();
         openDrawAndClose(*effect);
         state.PauseTiming();
@@ -51,7 +60,7 @@ void BM_EditorFirstOpen(benchmark::State& state)
 
 void BM_EditorReopen(benchmark::State& state)
 {
-    auto effect = std::make_unique<DualFilter>(&host);
+    auto effect = makeEffect();
     openDrawAndClose(*effect);
     for (auto _ : state)
         openDrawAndClose(*effect);
@@ -94,7 +103,7 @@ std::array<float, 4> meterDisplays(const DualFilter& effect)
 void BM_EditorIdleMetersMoving(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    auto effect = std::make_unique<DualFilter>(&host);
+    auto effect = makeEffect();
     effect->resume();
     NoiseBlocks audio;
     dispatch(*effect, effEditOpen);

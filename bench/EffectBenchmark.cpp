@@ -1,5 +1,6 @@
 // Whole-effect costs: processReplacing in the settings that matter for
 // speed, instance creation and the memory one instance owns.
+#include "CreateEffect.h"
 #include "DualFilter.h"
 #include "FilterType.h"
 
@@ -153,14 +154,17 @@ void BM_DecayTestSettingsLoud(benchmark::State& state)
 
 void BM_CreateInstance(benchmark::State& state)
 {
-    auto first = std::make_unique<DualFilter>(&host); // fills the shared tables
+    // As a host gets it: the effect with its editor attached.
+    AEffect* first = createEffectInstance(&host); // fills the shared tables
     size_t bytes = 0;
     for (auto _ : state) {
         const size_t before = bytesAllocated.load();
-        auto effect = std::make_unique<DualFilter>(&host);
+        AEffect* effect = createEffectInstance(&host);
         bytes = bytesAllocated.load() - before;
-        benchmark::DoNotOptimize(effect.get());
+        benchmark::DoNotOptimize(effect);
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     }
+    first->dispatcher(first, effClose, 0, 0, nullptr, 0.0f);
     state.counters["bytes_per_instance"] = static_cast<double>(bytes);
 }
 

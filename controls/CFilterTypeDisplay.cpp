@@ -1,8 +1,12 @@
 #include "CFilterTypeDisplay.h"
 
+#include "CDrawContext.h"
 #include "CFrame.h"
 #include "COptionMenu.h"
 #include "MouseButtons.h"
+
+#include <algorithm>
+#include <cstring>
 
 CFilterTypeDisplay::CFilterTypeDisplay(const CRect& size, CControlListener* listener, int32_t tag,
                                        const char* text, CBitmap* background, int32_t style,
@@ -38,4 +42,37 @@ void CFilterTypeDisplay::mouse(CDrawContext* context, CPoint& where)
     menu->mouse(context, where);
     menu->loseFocus(context);
     owner->removeView(menu, true);
+}
+
+void CFilterTypeDisplay::draw(CDrawContext* context)
+{
+    // A pixel of air inside the bevel on each side.
+    constexpr CCoord kClearance = 1;
+    char shown[kStringSize];
+    getText(shown);
+    context->setFont(getFont());
+    const CCoord room = size.width() - 2 * kClearance;
+    const CCoord width = context->getStringWidth(shown);
+    const auto glyphs = CCoord(std::strlen(shown));
+    if (width <= room || glyphs < 2) {
+        CReadOnlyTextEdit::draw(context);
+        return;
+    }
+    drawBackgroundAndText(context, "");
+    context->setFont(getFont());
+    context->setFontColor(getFontColor());
+    // Each of the `excess` pixels comes out of another gap between letters, spread evenly.
+    const CCoord gaps = glyphs - 1;
+    const CCoord excess = std::min(width - room, gaps);
+    const CCoord left = size.left + (size.width() - (width - excess)) / 2;
+    char prefix[kStringSize] = {};
+    for (CCoord i = 0; i < glyphs; ++i) {
+        // Where the whole name's layout puts the letter, less the gaps tightened before it.
+        const CCoord x = left + context->getStringWidth(prefix) - i * excess / gaps;
+        const char glyph[2] = {shown[i], 0};
+        // Left-aligned text starts one pixel in from the rectangle's left.
+        context->drawString(glyph, CRect(x - 1, size.top, size.right, size.bottom), false, kLeftText);
+        prefix[i] = shown[i];
+    }
+    setDirty(false);
 }

@@ -18,6 +18,9 @@ public:
                        CBitmap* background, int32_t style, std::span<const char* const> menuEntries);
 
     void mouse(CDrawContext* context, CPoint& where) override;
+    // A name too wide to keep clear of the field's bevel is drawn with its
+    // letters closer together.
+    void draw(CDrawContext* context) override;
 
 private:
     // The entry to check for the current value: the type it names, or -1.

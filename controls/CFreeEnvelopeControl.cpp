@@ -171,11 +171,8 @@ void CFreeEnvelopeControl::mouse(CDrawContext* context, CPoint& where)
             if (editor)
                 editor->storeCurvePoint(targetCurve, int32_t(entry), int32_t(height));
             drawColumn(context, CCoord(size.left + entry));
-            if (editor && entry == editor->freeEnvColumn()) {
+            if (editor && entry == editor->freeEnvColumn())
                 drawMarker(context, int32_t(entry));
-                if (step > 0)
-                    editor->sampleFreeEnvAtKnobs();
-            }
         }
         previousX = where.x;
         context->getMouseLocation(where);

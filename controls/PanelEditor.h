@@ -23,10 +23,9 @@ public:
     virtual int32_t freeEnvColumn() const = 0;
     virtual int32_t markerColumn() const = 0;
     virtual void setMarkerColumn(int32_t column) = 0;
-    // A painted point (curve 0 or 1, entry 0 to 199) into the current program.
+    // A painted point (curve 0 or 1, entry 0 to 199) into the current
+    // program; the effect samples both curves afresh.
     virtual void storeCurvePoint(int32_t curve, int32_t entry, int32_t value) = 0;
-    // Samples both curves afresh at the cutoff knobs' positions.
-    virtual void sampleFreeEnvAtKnobs() = 0;
 
     // A preset slot's menu entry was chosen.
     virtual void presetMenuChosen(int32_t slot, PresetMenuEntry entry) = 0;

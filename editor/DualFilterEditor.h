@@ -1,17 +1,20 @@
-// The plug-in's editor: the 610 x 260 panel of 62 controls, the listener of
-// every control, and the binding between controls and parameters both ways.
-// It lives as long as the effect; only its window comes and goes.
+// The plug-in's editor: the 610 x 260 panel of 62 controls and the listener
+// of every control. It shows what the effect publishes (PanelSnapshot), read
+// at its idle on the host's UI thread, and changes the effect only through
+// PanelEffect. It lives as long as the effect; only its window comes and goes.
 #pragma once
 
 #include "AEffGUIEditor.h"
 #include "CControlListener.h"
 #include "FileChooser.h"
+#include "PanelBitmaps.h"
 #include "PanelEditor.h"
+#include "PanelEffect.h"
 #include "PanelLayout.h"
-#include "ParameterIndex.h"
+#include "PanelPixelsRequest.h"
 
 #include <array>
-#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,40 +24,26 @@ class CFreeEnvelopeControl;
 class CParamDisplay;
 class CPresetGrid;
 class CVuMeter;
-class DualFilter;
-struct PanelPixels;
 
-class DualFilterEditor : public AEffGUIEditor, public CControlListener, public PanelEditor {
+class DualFilterEditor : public AEffGUIEditor,
+                         public CControlListener,
+                         public PanelEditor,
+                         public PanelPictureSource {
 public:
-    explicit DualFilterEditor(DualFilter* effect);
+    // Becomes `host`'s editor; `effect` is the same effect's panel side.
+    DualFilterEditor(AudioEffect* host, PanelEffect& effect);
     ~DualFilterEditor() override;
 
     bool open(void* systemWindow) override;
     void close() override;
-    // Feeds the meters, then redraws what changed.
+    // Takes in what the effect changed, feeds the meters, then redraws.
     void idle() override;
-    // The effect reports every parameter change here, from any thread; the
-    // controls only take values and are drawn later, on the editor's thread.
-    void setParameter(int32_t index, float value) override;
     void valueChanged(CDrawContext* context, CControl* control) override;
+    // Gestures of controls whose tags are parameters go to the effect.
+    void beginEdit(int32_t tag) override;
+    void endEdit(int32_t tag) override;
 
-    // True while the panel exists.
-    bool isOpen() const { return controlsReady.load(std::memory_order_seq_cst); }
-
-    // The gains the free envelope gives units 1 and 2 (the effect samples them).
-    float freeEnvGain1() const;
-    float freeEnvGain2() const;
-    void sampleFreeEnv1(float position);
-    void sampleFreeEnv2(float position);
-
-    // What the effect shows on the panel while it is open; any thread.
-    void selectProgramEntry(int32_t program);
-    void showProgram(int32_t program);
-    void showSyncedSpeed(int unit, float cycle);
-    // After a paste into the slot: its name, and the program list drawn at once.
-    void showPastedProgram(int32_t program);
-    // Every program's name, after the whole bank was replaced; any thread.
-    void showProgramNames();
+    bool isOpen() const { return frame != nullptr && controls[0] != nullptr; }
 
     // PanelEditor
     void addPopupView(CView* view) override;
@@ -63,63 +52,59 @@ public:
     int32_t markerColumn() const override { return drawnMarkerColumn; }
     void setMarkerColumn(int32_t column) override { drawnMarkerColumn = column; }
     void storeCurvePoint(int32_t curve, int32_t entry, int32_t value) override;
-    void sampleFreeEnvAtKnobs() override;
     void presetMenuChosen(int32_t slot, PresetMenuEntry entry) override;
 
     // The dialog the Load and Save spots and the slots' file entries use;
     // the platform's unless a test puts another here.
     void setFileChooser(std::unique_ptr<FileChooser> chooser);
 
-    // Copies the panel as it is drawn now into a record of the panel's size;
-    // false if closed or the size differs.
-    bool copyPanelPixels(PanelPixels& picture);
+    // Copies the panel as the effect's state shows now into a record of the
+    // panel's size; false if closed or the size differs.
+    bool copyPanelPixels(PanelPixels& picture) override;
 
     // The control made from row `row` of the panel layout while open, else null.
     CView* panelControl(int row) const;
 
 private:
-    // Holds the panel open for a caller on another thread than the editor's:
-    // close waits until no such caller is inside before it deletes a control.
-    class ControlUse;
-
-    // Throws std::bad_alloc if a part cannot be made.
+    // Panel construction (PanelControls.cpp); throws std::bad_alloc if a part cannot be made.
     void buildPanel(void* systemWindow);
-    CBitmap* bitmap(int32_t id) const;
-    void loadBitmap(int32_t id);
-    void releaseBitmap(int32_t id);
     CView* makeControl(const PanelControl& row);
-    // A control that changes a parameter: its default, its starting value.
-    CControl* bindControl(CControl* control, const PanelControl& row, float value);
-    void showParameter(int32_t index, float value);
+    CControl* bindControl(CControl* control, const PanelControl& row);
+
+    // The effect's snapshot onto the panel (PanelDisplay.cpp): what changed
+    // since the last look, or everything.
+    void showSnapshot(bool everything = false);
+    void showParameter(int32_t index);
     void showFilterType(int unit, float value);
-    // The grid's entry takes the program's name as it is now.
-    void showProgramName(int32_t program);
-    void storeLinkOffset();
-    void setParameterAutomated(int32_t index, float value);
-    // Program files (.fxp) and banks (.fxb), on the editor's thread only.
+    void showProgramNames();
+    void showCurves();
+
+    // Program files (.fxp) and banks (.fxb), on the editor's thread only (PresetFileActions.cpp).
     FileChooser& chooser();
-    void loadPresetFileInto(int32_t slot);
+    void loadPresetFileInto(int32_t slot, BankLoad bankLoad);
     void saveProgramFile(int32_t slot);
     void tellUser(const std::string& text);
 
-    DualFilter& dualFilter;
+    PanelEffect& effect;
+    PanelBitmaps bitmaps;
     int32_t drawnMarkerColumn = 0;
-
-    static constexpr int32_t kFirstBitmap = 128;
-    static constexpr int32_t kLastBitmap = 154;
-    std::array<CBitmap*, kLastBitmap - kFirstBitmap + 1> bitmaps{};
 
     std::array<CView*, kNumPanelControls> controls{};
     // By parameter: the control that changes it and the display that shows it.
     std::array<CControl*, kNumParams> controlOf{};
     std::array<CParamDisplay*, kNumParams> displayOf{};
-    std::array<CFilterTypeDisplay*, 2> filterTypeDisplays{};
+    std::array<CFilterTypeDisplay*, kNumUnits> filterTypeDisplays{};
     std::array<CVuMeter*, 4> meters{};
     CFreeEnvelopeControl* freeEnvelope = nullptr;
     CPresetGrid* presetGrid = nullptr;
 
-    std::unique_ptr<FileChooser> fileChooser;
+    // What the panel shows: the snapshot's counters and values last taken in.
+    uint32_t seenValues = 0;
+    uint32_t seenProgram = 0;
+    uint32_t seenCurves = 0;
+    uint32_t seenNames = 0;
+    std::array<float, kNumParams> shownValues{};
+    std::array<SyncedSpeed, kNumUnits> shownSyncs{};
 
-    std::atomic<bool> controlsReady{false};
-    mutable std::atomic<int32_t> controlUsers{0};
+    std::unique_ptr<FileChooser> fileChooser;
 };

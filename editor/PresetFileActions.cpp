@@ -1,12 +1,9 @@
 // The editor's Load and Save spots and the program slots' file entries: the
-// platform's file chooser, then the preset file through the effect's own
-// record, as a host would load it. The chooser answers at a later idle where
+// platform's file chooser, then the effect loads or saves the file. The chooser answers at a later idle where
 // it runs beside the host, so the host's window never waits for the user.
 #include "DualFilterEditor.h"
 
 #include "CPanelMessage.h"
-#include "DualFilter.h"
-#include "PresetTransfer.h"
 
 #include <algorithm>
 
@@ -52,31 +49,27 @@ void DualFilterEditor::tellUser(const std::string& text)
     frame->addView(new CPanelMessage(frame->getViewSize(), text));
 }
 
-void DualFilterEditor::loadPresetFileInto(int32_t slot)
+void DualFilterEditor::loadPresetFileInto(int32_t slot, BankLoad bankLoad)
 {
     const FileChooserRequest request{
         "Load a program (.fxp) or a bank (.fxb)", {kPresetFiles, kAllFiles}, {}, systemWindow};
-    chooser().chooseFileToOpen(request, [this, slot](const FileChooserResult& chosen) {
+    chooser().chooseFileToOpen(request, [this, slot, bankLoad](const FileChooserResult& chosen) {
         if (!chosen.path) {
             if (!chosen.message.empty())
                 tellUser(chosen.message);
             return;
         }
-        const auto bytes = loadPresetFile(*chosen.path);
-        if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
-            tellUser(*chosen.path + ": " + refusal->message);
-            return;
-        }
-        const auto applied = applyPresetFile(*dualFilter.getAeffect(), std::get<std::vector<uint8_t>>(bytes), slot);
-        if (const auto* refusal = std::get_if<PresetFileRefusal>(&applied))
-            tellUser(*chosen.path + ": " + refusal->message);
+        const PresetFileResult result = effect.loadPresetFile(*chosen.path, slot, bankLoad);
+        if (!result.message.empty())
+            tellUser(result.message);
+        showSnapshot();
     });
 }
 
 void DualFilterEditor::saveProgramFile(int32_t slot)
 {
     char name[kProgramNameSize];
-    loadProgramName(dualFilter.program(slot), name);
+    effect.panelSnapshot().programName(slot, name);
     const FileChooserRequest request{
         "Save the program as .fxp", {kProgramFiles, kAllFiles}, fileNameFor(name), systemWindow};
     chooser().chooseFileToSave(request, [this, slot](const FileChooserResult& chosen) {
@@ -85,12 +78,8 @@ void DualFilterEditor::saveProgramFile(int32_t slot)
                 tellUser(chosen.message);
             return;
         }
-        const auto bytes = presetFileOfProgram(*dualFilter.getAeffect(), slot);
-        if (const auto* refusal = std::get_if<PresetFileRefusal>(&bytes)) {
-            tellUser(refusal->message);
-            return;
-        }
-        if (const auto refusal = savePresetFile(*chosen.path, std::get<std::vector<uint8_t>>(bytes)))
-            tellUser(*chosen.path + ": " + refusal->message);
+        const PresetFileResult result = effect.saveProgramFile(*chosen.path, slot);
+        if (!result.message.empty())
+            tellUser(result.message);
     });
 }

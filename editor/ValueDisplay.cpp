@@ -1,6 +1,7 @@
 #include "ValueDisplay.h"
 
 #include "EditorFormatters.h"
+#include "ParameterMapping.h"
 
 float displayedValue(EditorDisplay display, float p)
 {
@@ -10,11 +11,11 @@ float displayedValue(EditorDisplay display, float p)
     case EditorDisplay::gainPercent:
         return p * 0.2f;
     case EditorDisplay::lfoTime:
-        return p * p * p * p;
+        return lfoCycleOf(p);
     case EditorDisplay::attackTime:
-        return p * p * p * p * 0.5f;
+        return attackSeconds(p);
     case EditorDisplay::releaseTime:
-        return (p * p * p) * 2.0f;
+        return releaseSeconds(p);
     case EditorDisplay::none:
     case EditorDisplay::percent:
     case EditorDisplay::bipolar:

@@ -84,6 +84,12 @@ void CAnimKnob::mouse(CDrawContext* context, CPoint& where)
         if (moved != getValue()) {
             setValue(moved);
             reportValue(context);
+            // A value the listener corrected (a floor, a step out of a dead
+            // zone) becomes the anchor: holding still then reports nothing more.
+            if (getValue() != moved) {
+                anchorValue = getValue();
+                anchorY = where.y;
+            }
         }
         if (frame)
             frame->doIdleStuff();

@@ -1,6 +1,5 @@
 #include "DualFilter.h"
 
-#include "DualFilterEditor.h"
 #include "PanelPixelsRequest.h"
 #include "ParameterMapping.h"
 
@@ -34,6 +33,7 @@ DualFilter::DualFilter(audioMasterCallback audioMaster)
         constructionFailed = true;
         return;
     }
+    snapshot.setSources(programs.get(), engine.get());
     send({EngineCommand::Kind::setSampleRate, 0, 0, getSampleRate()});
     applyProgram(0); // the host does not know the effect yet: no display update
 
@@ -45,19 +45,13 @@ DualFilter::DualFilter(audioMasterCallback audioMaster)
     programsAreChunks();
     setUniqueID(kUniqueId);
     suspend();
-    try {
-        filterEditor = new DualFilterEditor(this); // becomes the kit's editor
-    } catch (const std::bad_alloc&) {
-        setEditor(nullptr);
-        constructionFailed = true;
-    }
 }
 
 DualFilter::~DualFilter()
 {
-    // The editor goes first: while it closes it may still ask the effect.
+    // The editor goes first: while it closes it may still read the snapshot.
     AEffEditor* owned = getEditor();
-    filterEditor = nullptr;
+    panelPicture = nullptr;
     setEditor(nullptr);
     delete owned;
 }
@@ -117,7 +111,7 @@ void DualFilter::processBlock(float** inputs, float** outputs, int32_t sampleFra
 
 intptr_t DualFilter::vendorSpecific(int32_t index, intptr_t, void* ptr, float)
 {
-    if (index == kPanelPixelsRequest && ptr && filterEditor)
-        return filterEditor->copyPanelPixels(*static_cast<PanelPixels*>(ptr)) ? 1 : 0;
+    if (index == kPanelPixelsRequest && ptr && panelPicture)
+        return panelPicture->copyPanelPixels(*static_cast<PanelPixels*>(ptr)) ? 1 : 0;
     return 0;
 }

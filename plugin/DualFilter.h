@@ -8,6 +8,9 @@
 #include "DualFilterProgram.h"
 #include "EngineCommand.h"
 #include "EngineSettings.h"
+#include "PanelEffect.h"
+#include "PanelPixelsRequest.h"
+#include "PanelSnapshot.h"
 #include "ParameterIndex.h"
 #include "ParameterTable.h"
 #include "StateChunk.h"
@@ -18,9 +21,7 @@
 #include <memory>
 #include <vector>
 
-class DualFilterEditor;
-
-class DualFilter : public AudioEffectX {
+class DualFilter : public AudioEffectX, public PanelEffect {
 public:
     explicit DualFilter(audioMasterCallback audioMaster);
     ~DualFilter() override;
@@ -47,9 +48,6 @@ public:
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
-    bool copyProgramToBuffer(int32_t index);
-    bool pasteProgramFromBuffer(int32_t index);
-    void showProgramInEditor();
     // isPreset false: the whole bank and the current program index; true:
     // the current program. GUI thread; the bytes live until the next call.
     int32_t getChunk(void** data, bool isPreset) override;
@@ -66,18 +64,31 @@ public:
     void checkTempo();
 
     float getLinkOffset() const { return linkOffset.load(std::memory_order_relaxed); }
-    void setLinkOffset(float offset);
+    void setLinkOffset(float offset) override;
     float getHostTempo() const { return hostTempo.load(std::memory_order_relaxed); }
     // Cutoff value a MIDI note plays.
     float noteCutoff(int note) const;
     DualFilterProgram& program(int32_t index) { return programs[index]; }
     const DualFilterEngine& getEngine() const { return *engine; }
     const EngineSettings& getEngineSettings() const { return engineSettings; }
-    // Reads the current program's free-envelope curve of a unit (0 or 1) at a
-    // cutoff position into the unit's free-envelope gain. Any thread.
-    void sampleFreeEnv(int unit, float position);
     // The curve-1 column last sampled, from the drawing's left edge.
-    int32_t getFreeEnvColumn() const { return freeEnvColumn.load(std::memory_order_relaxed); }
+    int32_t getFreeEnvColumn() const { return snapshot.freeEnvColumn(); }
+
+    // The panel that answers the capture request (the attached editor, which
+    // the effect forgets before it deletes it); null: none.
+    void setPanelPicture(PanelPictureSource* source) { panelPicture = source; }
+
+    // PanelEffect
+    const PanelSnapshot& panelSnapshot() const override { return snapshot; }
+    void beginParameterEdit(int32_t index) override;
+    void setParameterFromPanel(int32_t index, float value) override;
+    void endParameterEdit(int32_t index) override;
+    bool copyProgramToBuffer(int32_t index) override;
+    bool pasteProgramFromBuffer(int32_t index) override;
+    void renameProgram(int32_t slot, const char* name) override;
+    void setCurvePoint(int curve, int32_t entry, int32_t value) override;
+    PresetFileResult loadPresetFile(const std::filesystem::path& path, int32_t slot, BankLoad bankLoad) override;
+    PresetFileResult saveProgramFile(const std::filesystem::path& path, int32_t slot) override;
 
 private:
     void apply(const ParameterRecord& record, float value);
@@ -86,7 +97,12 @@ private:
     void applyPendingCommands();
     void rebuildEngineFromWorkingValues();
     void applySyncFrom(int unit, float value, bool onAudioThread);
-    void sampleFreeEnvAfter(const ParameterRecord& record, float value);
+    void sampleFreeEnvAfter(const ParameterRecord& record);
+    // Both units' gains from their curves at their working cutoffs; any thread.
+    void sampleFreeEnvAtCutoffs();
+    // Reads the current program's free-envelope curve of a unit (0 or 1) at a
+    // cutoff position into the unit's free-envelope gain.
+    void sampleFreeEnv(int unit, float position);
     DualFilterProgram* currentProgramRecord();
     // setProgram's work, on the caller's thread.
     void applyProgram(int32_t index);
@@ -101,10 +117,9 @@ private:
     std::unique_ptr<DualFilterProgram[]> programs;
     std::unique_ptr<DualFilterProgram> copyBuffer;
     std::atomic<float> linkOffset{0.0f};
-    std::atomic<int32_t> freeEnvColumn{10};
-    // The kit's editor, typed; null only if it could not be made.
-    DualFilterEditor* filterEditor = nullptr;
     WorkingValues values;
+    PanelSnapshot snapshot{values};
+    PanelPictureSource* panelPicture = nullptr;
     EngineSettings engineSettings;
 
     CommandQueue<EngineCommand, 2048> pendingCommands;

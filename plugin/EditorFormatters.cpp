@@ -41,6 +41,16 @@ void convertLfoTime(float value, char* text)
         std::snprintf(text, kFormatterTextSize, "%.1fs", value * 100.0);
 }
 
+void convertSyncedLfoTime(float value, char* text)
+{
+    // A note length in milliseconds is rarely a float: 0.005 lies just below
+    // half a second and would read 499ms.
+    if (value > 0.0f && value <= kOneHundredth)
+        std::snprintf(text, kFormatterTextSize, "%ims", truncated(std::round(value * 100000.0)));
+    else
+        convertLfoTime(value, text);
+}
+
 void convertReleaseTime(float value, char* text)
 {
     if (value == 0.0f)

@@ -9,6 +9,8 @@ constexpr size_t kFormatterTextSize = 32;
 void convertPercent(float value, char* text);
 void convertHertz(float value, char* text);
 void convertLfoTime(float value, char* text);
+// A tempo-synced cycle: as convertLfoTime, milliseconds rounded to the nearest.
+void convertSyncedLfoTime(float value, char* text);
 void convertReleaseTime(float value, char* text);
 void convertAttackTime(float value, char* text);
 void convertBipolar(float value, char* text);

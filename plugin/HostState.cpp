@@ -1,8 +1,6 @@
 // The host's saved state: the effect's side of effGetChunk/effSetChunk.
 #include "DualFilter.h"
 
-#include "DualFilterEditor.h"
-
 #include <new>
 #include <thread>
 
@@ -91,8 +89,7 @@ void DualFilter::loadState(const BankState* bank, const DualFilterProgram* progr
         selected = deferred;
     if (selected >= 0 && selected < kNumPrograms)
         applyProgram(selected);
-    if (filterEditor)
-        filterEditor->showProgramNames();
+    snapshot.namesChanged();
 
     stateLoading.store(false, std::memory_order_seq_cst);
     // A change that saw the flag still up has stored its program by now.

@@ -15,3 +15,12 @@ struct PanelPixels {
     int32_t height;    // 260
     uint32_t* pixels;  // width × height, rows top to bottom, 0x00RRGGBB
 };
+
+// What answers the request: the open panel, which copies its pixels.
+class PanelPictureSource {
+public:
+    virtual bool copyPanelPixels(PanelPixels& picture) = 0;
+
+protected:
+    ~PanelPictureSource() = default;
+};

@@ -1,6 +1,5 @@
 #include "DualFilter.h"
 
-#include "DualFilterEditor.h"
 #include "FreeEnvelopeSampling.h"
 
 #include "ParameterChoices.h"
@@ -16,7 +15,6 @@ namespace {
 
 using Kind = EngineCommand::Kind;
 
-constexpr float kProgramStep = 0.06666667f; // nearest float to 1/15
 
 // Parameters found in the table once, at compile time: setParameter may run on
 // the audio thread.
@@ -57,24 +55,24 @@ void DualFilter::setParameter(int32_t index, float value)
         return;
     if (const ParameterRecord* record = parameterRecord(index)) {
         apply(*record, value);
-        sampleFreeEnvAfter(*record, value);
-    }
-    if (filterEditor) {
-        filterEditor->setParameter(index, value);
-        filterEditor->postUpdate();
+        sampleFreeEnvAfter(*record);
+        snapshot.valuesChanged();
     }
 }
 
-void DualFilter::sampleFreeEnvAfter(const ParameterRecord& record, float value)
+void DualFilter::sampleFreeEnvAfter(const ParameterRecord& record)
 {
-    // Whether or not the editor is open: the gains are part of the sound.
-    if (record.engine == EngineTarget{UnitSetting::cutoff}) {
-        if (values.get(kFreeEnvOn) != 0.0f)
-            sampleFreeEnv(record.unit, value);
-    } else if (record.engine == EngineTarget{ChainSetting::freeEnvOn}) {
-        for (int unit = 0; unit < kNumUnits; ++unit)
-            sampleFreeEnv(unit, values.get(kCutoffOf[static_cast<size_t>(unit)]));
-    }
+    // Whether or not the editor is open: the gains are part of the sound. Each
+    // gain follows its own cutoff, however it moved (Link moves cutoff 2 too).
+    const bool cutoffMoved = record.engine == EngineTarget{UnitSetting::cutoff};
+    if ((cutoffMoved && values.get(kFreeEnvOn) != 0.0f) || record.engine == EngineTarget{ChainSetting::freeEnvOn})
+        sampleFreeEnvAtCutoffs();
+}
+
+void DualFilter::sampleFreeEnvAtCutoffs()
+{
+    for (int unit = 0; unit < kNumUnits; ++unit)
+        sampleFreeEnv(unit, values.get(kCutoffOf[static_cast<size_t>(unit)]));
 }
 
 void DualFilter::sampleFreeEnv(int unit, float position)
@@ -86,7 +84,7 @@ void DualFilter::sampleFreeEnv(int unit, float position)
     const FreeEnvSample sample = sampleFreeEnvCurve(*program, unit, position);
     engineSettings.setFreeEnvGain(unit, sample.gain);
     if (unit == 0)
-        freeEnvColumn.store(sample.column, std::memory_order_relaxed);
+        snapshot.freeEnvSampled(sample.column);
 }
 
 void DualFilter::apply(const ParameterRecord& record, float value)
@@ -95,7 +93,7 @@ void DualFilter::apply(const ParameterRecord& record, float value)
     case Application::reserved:
         return;
     case Application::programSelect:
-        if (const int32_t selected = truncateToInt(value * 15.0f + 0.1f); selected != getProgram())
+        if (const int32_t selected = programOf(value); selected != getProgram())
             setProgram(selected);
         return;
     case Application::lfoSpeed:
@@ -122,10 +120,7 @@ void DualFilter::apply(const ParameterRecord& record, float value)
 
 float DualFilter::getParameter(int32_t index)
 {
-    if (index == kPresetSelect)
-        return static_cast<float>(getProgram()) * kProgramStep;
-    const ParameterRecord* record = parameterRecord(index);
-    return record && isStored(*record) ? values.get(index) : 0.0f;
+    return snapshot.value(index);
 }
 
 void DualFilter::getParameterName(int32_t index, char* text)
@@ -173,9 +168,9 @@ void DualFilter::applySyncFrom(int unit, float value, bool onAudioThread)
         else
             send(command);
     }
-    if (filterEditor)
-        filterEditor->showSyncedSpeed(unit, cycle);
-    store(kParameters[kSpeedOf[unit & 1]], std::sqrt(std::sqrt(cycle)));
+    const float speed = lfoSpeedOfCycle(cycle);
+    store(kParameters[kSpeedOf[unit & 1]], speed);
+    snapshot.speedSynced(unit, cycle, speed);
 }
 
 void DualFilter::checkTempo()

@@ -19,6 +19,11 @@ float lfoDepthOf(float amount)
     return m * std::fabs(m);
 }
 
+int32_t programOf(float value)
+{
+    return truncateToInt(value * static_cast<float>(kNumPrograms - 1) + 0.1f);
+}
+
 int32_t filterTypeOf(float value)
 {
     return truncateToInt(value);
@@ -26,28 +31,50 @@ int32_t filterTypeOf(float value)
 
 int32_t lfoShapeOf(float value)
 {
-    return truncateToInt(value * 4.0f);
+    return truncateToInt(value * static_cast<float>(kNumLfoShapes));
 }
 
 int32_t syncIndexOf(float value)
 {
-    return truncateToInt(value * 14.0f);
+    return truncateToInt(value * static_cast<float>(kNumSyncChoices - 1));
 }
 
 float lfoSpeedOf(float value)
 {
-    return value < 0.04f ? 0.0f : value;
+    return value < kSlowestLfoSpeed ? 0.0f : value;
 }
 
+float lfoCycleOf(float speed)
+{
+    return speed * speed * speed * speed;
+}
+
+float lfoSpeedOfCycle(float cycle)
+{
+    return std::sqrt(std::sqrt(cycle));
+}
+
+float attackSeconds(float attack)
+{
+    return attack * attack * attack * attack * 0.5f;
+}
+
+float releaseSeconds(float release)
+{
+    return (release * release * release) * 2.0f;
+}
+
+// Scaling by 0.5 or 2 is exact, so these are the bits of the products with
+// 22050 and 88200 samples.
 float attackCoefficient(float attack)
 {
-    const float samples = attack * attack * attack * attack * 22050.0f;
+    const float samples = attackSeconds(attack) * 44100.0f;
     return static_cast<float>(detmath::exp(static_cast<double>(-1.0f / samples)));
 }
 
 float releaseCoefficient(float release)
 {
-    const float samples = release * release * release * 88200.0f;
+    const float samples = releaseSeconds(release) * 44100.0f;
     return static_cast<float>(detmath::exp(static_cast<double>(-1.0f / samples)));
 }
 

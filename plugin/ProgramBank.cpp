@@ -1,6 +1,5 @@
 #include "DualFilter.h"
 
-#include "DualFilterEditor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,9 +48,9 @@ void DualFilter::setProgram(int32_t index)
 
 void DualFilter::applyProgram(int32_t index)
 {
-    if (index != getProgram() && filterEditor)
-        filterEditor->selectProgramEntry(index);
     curProgram.store(index, std::memory_order_relaxed);
+    // The values follow one by one, each raising the values counter.
+    snapshot.programChanged(index);
 
     // Applying kCutoff with Link on rewrites the program's cutoff 2; reading
     // every value first lets the stored cutoff 2 win, as it must.
@@ -68,19 +67,14 @@ void DualFilter::applyProgram(int32_t index)
         if (const auto snap = snapCommandFor(kParameters[parameter], value))
             send(*snap);
     }
-    showProgramInEditor();
-}
-
-void DualFilter::showProgramInEditor()
-{
-    if (filterEditor)
-        filterEditor->showProgram(getProgram());
 }
 
 void DualFilter::setProgramName(char* name)
 {
-    if (DualFilterProgram* record = currentProgramRecord())
+    if (DualFilterProgram* record = currentProgramRecord()) {
         setProgramNameText(*record, name);
+        snapshot.namesChanged();
+    }
 }
 
 void DualFilter::getProgramName(char* name)
@@ -127,9 +121,11 @@ bool DualFilter::pasteProgramFromBuffer(int32_t index)
 {
     if (index < 0 || index >= kNumPrograms)
         return false;
-    if (copyBuffer)
-        copyProgram(*copyBuffer, programs[index]);
-    if (filterEditor)
-        filterEditor->showPastedProgram(index);
+    if (!copyBuffer)
+        return true;
+    copyProgram(*copyBuffer, programs[index]);
+    snapshot.namesChanged();
+    if (index == getProgram())
+        setProgram(index);
     return true;
 }

@@ -50,7 +50,6 @@ public:
     {
         curvePoints.push_back({curve, entry, value});
     }
-    void sampleFreeEnvAtKnobs() override { ++samplings; }
     // Every gesture a control starts or ends, whether or not its tag reaches the host.
     void beginEdit(int32_t tag) override
     {
@@ -87,7 +86,6 @@ public:
     int32_t sampledColumn = 50;
     int32_t drawnMarkerColumn = 50;
     std::vector<CurvePoint> curvePoints;
-    int samplings = 0;
     std::vector<MenuChoice> menuChoices;
 };
 

@@ -155,37 +155,33 @@ TEST(FreeEnvelopeControl, PaintingStoresTheRunsOfEachPass)
         const char* name;
         std::vector<MouseState> states;
         std::vector<CurvePoint> points;
-        int samplings;
     } cases[] = {
-        {"press without sideways move", {{L, {255, 100}}, {L, {255, 80}}, {L, {255, 60}}}, {}, 0},
-        {"rightward x to x + 5: six entries, sampled at the marker", {{L, {253, 100}}, {L, {258, 100}}},
-         run(0, 48, 53, 15), 1},
-        {"leftward x to x - 5: five entries, not sampled", {{L, {258, 100}}, {L, {253, 100}}}, run(0, 52, 48, 15),
-         0},
+        {"press without sideways move", {{L, {255, 100}}, {L, {255, 80}}, {L, {255, 60}}}, {}},
+        {"rightward x to x + 5: six entries, marker redrawn", {{L, {253, 100}}, {L, {258, 100}}},
+         run(0, 48, 53, 15)},
+        {"leftward x to x - 5: five entries", {{L, {258, 100}}, {L, {253, 100}}}, run(0, 52, 48, 15)},
         {"one height per pass: flat steps", {{L, {225, 100}}, {L, {228, 90}}, {L, {226, 70}}},
-         run(0, 20, 23, 25) + run(0, 22, 21, 45), 0},
-        {"above the control stores height + 1", {{L, {225, 100}}, {L, {227, 10}}}, run(0, 20, 22, 51), 0},
-        {"below the control stores 0", {{L, {225, 100}}, {L, {227, 200}}}, run(0, 20, 22, 0), 0},
+         run(0, 20, 23, 25) + run(0, 22, 21, 45)},
+        {"above the control stores height + 1", {{L, {225, 100}}, {L, {227, 10}}}, run(0, 20, 22, 51)},
+        {"below the control stores 0", {{L, {225, 100}}, {L, {227, 200}}}, run(0, 20, 22, 0)},
         {"out past the right edge, back in leftward",
          {{L, {310, 100}}, {L, {330, 100}}, {L, {315, 100}}, {L, {313, 100}}},
-         run(0, 105, 114, 15) + run(0, 109, 108, 15), 0},
+         run(0, 105, 114, 15) + run(0, 109, 108, 15)},
         {"out past the left edge, back in rightward",
          {{L, {215, 100}}, {L, {190, 100}}, {L, {210, 100}}, {L, {212, 100}}},
-         run(0, 9, 0, 15) + run(0, 5, 7, 15), 0},
-        {"Shift + left paints curve 1", {{L | kShift, {225, 100}}, {L | kShift, {226, 100}}}, run(0, 20, 21, 15), 0},
-        {"right paints curve 2", {{R, {225, 100}}, {R, {226, 100}}}, run(1, 20, 21, 15), 0},
-        {"middle paints curve 2", {{kMButton, {225, 100}}, {kMButton, {226, 100}}}, run(1, 20, 21, 15), 0},
-        {"Ctrl + right paints curve 2", {{R | kControl, {226, 100}}, {R | kControl, {225, 100}}}, run(1, 20, 20, 15),
-         0},
+         run(0, 9, 0, 15) + run(0, 5, 7, 15)},
+        {"Shift + left paints curve 1", {{L | kShift, {225, 100}}, {L | kShift, {226, 100}}}, run(0, 20, 21, 15)},
+        {"right paints curve 2", {{R, {225, 100}}, {R, {226, 100}}}, run(1, 20, 21, 15)},
+        {"middle paints curve 2", {{kMButton, {225, 100}}, {kMButton, {226, 100}}}, run(1, 20, 21, 15)},
+        {"Ctrl + right paints curve 2", {{R | kControl, {226, 100}}, {R | kControl, {225, 100}}}, run(1, 20, 20, 15)},
         {"changing the buttons ends the drag",
-         {{L, {225, 100}}, {L, {227, 100}}, {L | kShift, {230, 100}}, {L, {233, 100}}}, run(0, 20, 22, 15), 0},
+         {{L, {225, 100}}, {L, {227, 100}}, {L | kShift, {230, 100}}, {L, {233, 100}}}, run(0, 20, 22, 15)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EnvelopeFixture env;
         env.drag(c.states);
         EXPECT_EQ(env.fx.editor->curvePoints, c.points);
-        EXPECT_EQ(env.fx.editor->samplings, c.samplings);
         EXPECT_EQ(env.fx.gestures(),
                   (std::vector<HostCall>{{audioMasterBeginEdit, kGestureTag}, {audioMasterEndEdit, kGestureTag}}));
 
@@ -316,7 +312,6 @@ TEST(FreeEnvelopeControl, StaysWithinItsCurvesWhateverItsSizeAndMarker)
         fx.mouse().scriptMouse(0, {390, 90});
         fx.editor->idle();
         EXPECT_EQ(fx.editor->curvePoints, run(0, 190, 199, 25));
-        EXPECT_EQ(fx.editor->samplings, 0);
         control->setDirty(true);
         fx.editor->idle();
         // Entry 199: painted 25 over curve 2's -11, so y 100 (height 15) lies in the band.

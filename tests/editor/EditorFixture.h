@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CParamDisplay.h"
+#include "CreateEffect.h"
 #include "DualFilter.h"
 #include "DualFilterEditor.h"
 #include "platform/headless/HeadlessWindow.h"
@@ -45,6 +46,7 @@ struct EditorFixture {
     {
         RecordingEditorHost::events = &events;
         effect = std::make_unique<DualFilter>(&RecordingEditorHost::callback);
+        attachEditor(*effect);
         editor = static_cast<DualFilterEditor*>(effect->getEditor());
     }
     ~EditorFixture()
@@ -61,6 +63,17 @@ struct EditorFixture {
         editor->open(nullptr);
         editor->idle();
         events.clear();
+    }
+    // A host's change, and the editor's next idle, which shows it.
+    void set(int32_t parameter, float value)
+    {
+        effect->setParameter(parameter, value);
+        editor->idle();
+    }
+    void selectProgram(int32_t program)
+    {
+        effect->setProgram(program);
+        editor->idle();
     }
     // The control of the panel's number `number` (1 to 62, in creation order).
     template <class T = CControl>

@@ -74,7 +74,7 @@ TEST(EditorLifecycle, OpensClosesAndReopensWithFreshKnobsAndReusedBitmaps)
     EXPECT_EQ(rect->bottom - rect->top, 260);
     EXPECT_TRUE(fx.effect->getAeffect()->flags & effFlagsHasEditor);
     EXPECT_FALSE(fx.editor->isOpen());
-    fx.effect->setParameter(kCutoff, 0.25f); // nothing to move while closed
+    fx.set(kCutoff, 0.25f); // nothing to move while closed
 
     fx.open();
     ASSERT_TRUE(fx.editor->isOpen());
@@ -88,8 +88,8 @@ TEST(EditorLifecycle, OpensClosesAndReopensWithFreshKnobsAndReusedBitmaps)
     fx.editor->close();
     EXPECT_FALSE(fx.editor->isOpen());
     EXPECT_EQ(fx.editor->panelControl(0), nullptr);
-    fx.effect->setParameter(kCutoff, 0.5f);
-    fx.effect->setProgram(3);
+    fx.set(kCutoff, 0.5f);
+    fx.selectProgram(3);
 
     fx.open();
     EXPECT_NE(fx.control(kCutoff1Knob)->getBackground(), knobStrip) << "bitmap 129 is loaded again";
@@ -101,7 +101,7 @@ TEST(EditorLifecycle, OpensClosesAndReopensWithFreshKnobsAndReusedBitmaps)
 TEST(EditorLifecycle, ControlsStartFromTheEffectsValues)
 {
     EditorFixture fx;
-    fx.effect->setProgram(2);
+    fx.selectProgram(2);
     const struct {
         int32_t parameter;
         float value;
@@ -109,7 +109,7 @@ TEST(EditorLifecycle, ControlsStartFromTheEffectsValues)
                     {kRouting, 1.0f}, {kFreeEnvOn, 1.0f}, {kFilterType, 7.0f}, {kFilterType2, 13.0f},
                     {kSpeed, 0.5f}};
     for (const auto& s : settings)
-        fx.effect->setParameter(s.parameter, s.value);
+        fx.set(s.parameter, s.value);
     fx.open();
 
     for (const PanelControl& row : kPanelControls)
@@ -147,7 +147,7 @@ TEST(EditorBinding, HostChangesMoveControlsAndDisplays)
     for (const auto& c : cases) {
         EditorFixture fx;
         fx.open();
-        fx.effect->setParameter(c.parameter, c.value);
+        fx.set(c.parameter, c.value);
         EXPECT_EQ(fx.control(panelNumber(PanelControlKind::knob, c.parameter))->getValue(),
                   fx.effect->getParameter(c.parameter));
         EXPECT_FLOAT_EQ(fx.control(c.display)->getValue(), c.shown) << c.parameter;
@@ -167,7 +167,7 @@ TEST(EditorBinding, FilterTypeTextsFollowWholeTypeIndicesOnly)
         const char* text;
     } cases[] = {{0.5f, "RBJ LP"}, {7.0f, "biquHP"}, {15.0f, "biquHP"}, {-1.0f, "biquHP"}, {14.0f, "stv_HP"}};
     for (const auto& c : cases) {
-        fx.editor->setParameter(kFilterType, c.value);
+        fx.set(kFilterType, c.value);
         EXPECT_EQ(display->getValue(), c.value);
         EXPECT_EQ(textOf(display), c.text) << c.value;
     }
@@ -197,7 +197,7 @@ TEST(EditorBinding, KnobDragsAndDefaultsReachTheHostAsGestures)
         float reset;
     } defaults[] = {{kCutoff1Knob, kCutoff, 1.0f}, {kVolumeKnob, kVol, 0.31622776f}};
     for (const auto& d : defaults) {
-        fx.effect->setParameter(d.parameter, 0.2f);
+        fx.set(d.parameter, 0.2f);
         fx.click(centreOf(fx.control(d.knob)), kLButton | kControl);
         EXPECT_EQ(fx.effect->getParameter(d.parameter), d.reset) << d.parameter;
         EXPECT_EQ(fx.hostCalls(audioMasterAutomate).back(), (HostEvent{audioMasterAutomate, d.parameter, d.reset}));
@@ -208,7 +208,7 @@ TEST(EditorBinding, TurningASpeedKnobSwitchesTempoSyncOffFirst)
 {
     EditorFixture fx;
     fx.open();
-    fx.effect->setParameter(kSyncType, 8.0f / 14.0f + 0.0001f);
+    fx.set(kSyncType, 8.0f / 14.0f + 0.0001f);
     fx.events.clear();
     const CPoint at = centreOf(fx.control(kSpeed1Knob));
     fx.drag(kLButton, {at, {at.x, at.y - 10}});
@@ -225,7 +225,7 @@ TEST(EditorBinding, GainAndDriveNeverGoBelowTheirFloor)
     fx.open();
     for (int32_t parameter : {kGain, kDrive, kGain2}) {
         auto* knob = fx.control(panelNumber(PanelControlKind::knob, parameter));
-        fx.effect->setParameter(parameter, 0.3f);
+        fx.set(parameter, 0.3f);
         const CPoint at = centreOf(knob);
         fx.drag(kLButton, {at, {at.x, at.y + 150}});
         EXPECT_EQ(fx.hostCalls(audioMasterAutomate).back(), (HostEvent{audioMasterAutomate, parameter, 0.05f}));
@@ -237,14 +237,14 @@ TEST(EditorBinding, LinkOffsetIsTheCutoffDifferenceBeforeTheMove)
 {
     EditorFixture fx;
     fx.open();
-    fx.effect->setParameter(kCutoff, 0.5f);
-    fx.effect->setParameter(kCutoff2, 0.7f);
+    fx.set(kCutoff, 0.5f);
+    fx.set(kCutoff2, 0.7f);
     fx.click(centreOf(fx.control(kLinkButton)));
     EXPECT_EQ(fx.effect->getParameter(kLink), 1.0f);
     EXPECT_FLOAT_EQ(fx.effect->getLinkOffset(), 0.2f);
 
     // With Link on, unit 1's cutoff takes unit 2's knob along.
-    fx.effect->setParameter(kCutoff, 0.6f);
+    fx.set(kCutoff, 0.6f);
     EXPECT_FLOAT_EQ(fx.control(kCutoff2Knob)->getValue(), 0.8f);
 
     // Moving cutoff 2 stores the difference as it was before the move.
@@ -264,7 +264,7 @@ TEST(EditorBinding, SpotsGridsAndMenusSetTheirParameters)
 {
     EditorFixture fx;
     fx.open();
-    fx.effect->setParameter(kLfoAmount, 0.9f);
+    fx.set(kLfoAmount, 0.9f);
     fx.click(centreOf(fx.control(kCentreLfoAmount1)));
     EXPECT_EQ(fx.effect->getParameter(kLfoAmount), 0.5f);
     EXPECT_EQ(fx.text(kLfoAmount1Display), "OFF");
@@ -288,7 +288,7 @@ TEST(EditorBinding, TagsThatAreNoParametersNeverReachTheHost)
 {
     EditorFixture fx;
     fx.open();
-    fx.effect->setParameter(kFreeEnvOn, 1.0f);
+    fx.set(kFreeEnvOn, 1.0f);
     fx.editor->idle();
     fx.click(centreOf(fx.control(kInfoSpot)));
     fx.click(centreOf(fx.control(kInfoSpot))); // and hide the picture again
@@ -310,7 +310,7 @@ TEST(EditorBinding, ProgramChangesMoveTheGridAndTheDrawing)
     DualFilterProgram& five = fx.effect->program(5);
     storeCurvePoint(five.curve1[40], 33);
     storeCurvePoint(five.curve2[41], 7);
-    fx.effect->setProgram(5);
+    fx.selectProgram(5);
     auto* drawing = fx.control<CFreeEnvelopeControl>(kFreeEnvelopeNo);
     EXPECT_EQ(drawing->curveValue(0, 40), 33);
     EXPECT_EQ(drawing->curveValue(1, 41), 7);
@@ -360,11 +360,14 @@ TEST(EditorBinding, TempoSyncWritesTheSpeedKnobAndDisplay)
 {
     EditorFixture fx;
     fx.open();
-    fx.effect->setParameter(kSyncType, 8.0f / 14.0f + 0.0001f); // a quarter note at 120 bpm
+    fx.set(kSyncType, 8.0f / 14.0f + 0.0001f); // a quarter note at 120 bpm
     const float speed = fx.effect->getParameter(kSpeed);
     EXPECT_GT(speed, 0.0f);
     EXPECT_EQ(fx.control(kSpeed1Knob)->getValue(), speed);
     EXPECT_FLOAT_EQ(fx.control(kSpeed1Display)->getValue(), 0.005f); // half a second, in units of 100 s
+    EXPECT_EQ(fx.text(kSpeed1Display), "500ms") << "the float just below 0.005 reads whole milliseconds";
+    fx.set(kSyncType, 12.0f / 14.0f + 0.0001f); // a sixteenth: 125 ms
+    EXPECT_EQ(fx.text(kSpeed1Display), "125ms");
 }
 
 TEST(EditorLifecycle, AHostClosingTheEditorWhileAKnobTracksIsSurvived)

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "CPanelMessage.h"
+#include "PresetTransfer.h"
 #include "ScriptedFileChooser.h"
 #include "platform/linux/LinuxFileChooser.h"
 
@@ -76,6 +77,65 @@ TEST(EditorPresetFiles, SaveAndLoadThroughTheSpotsAndTheSlotMenu)
     fx.editor->presetMenuChosen(5, PresetMenuEntry::saveFile);
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_TRUE(fx.chooser->messages.empty());
+}
+
+// Saving a slot that is not the current program reads its record: the
+// effect stays on its program and the host hears no program change.
+TEST(EditorPresetFiles, SavingAnotherSlotLeavesTheCurrentProgramAlone)
+{
+    PresetFileFixture fx;
+    storeValue(fx.effect->program(5), kParameters[kCutoff], 0.25f);
+    fx.selectProgram(2);
+    fx.set(kCutoff, 0.75f);
+    fx.events.clear();
+    const std::string file = (fx.directory / "five.fxp").string();
+    fx.chooser->answerPath(file);
+    fx.editor->presetMenuChosen(5, PresetMenuEntry::saveFile);
+    EXPECT_EQ(fx.effect->getProgram(), 2);
+    EXPECT_EQ(fx.effect->getParameter(kCutoff), 0.75f);
+    EXPECT_TRUE(fx.hostCalls(audioMasterUpdateDisplay).empty()) << "no program change reached the host";
+
+    fx.chooser->answerPath(file);
+    fx.editor->presetMenuChosen(9, PresetMenuEntry::loadFile);
+    EXPECT_EQ(fx.effect->getParameter(kCutoff), 0.25f) << "the file holds program 5";
+}
+
+// A bank given to a slot's "load" fills only that slot, with the bank's
+// program of the same number, and says so; the Load spot loads whole banks.
+TEST(EditorPresetFiles, ABankGivenToASlotLoadsOnlyThatSlotsProgram)
+{
+    PresetFileFixture fx;
+    DualFilter source(&RecordingEditorHost::callback);
+    for (int32_t p = 0; p < kNumPrograms; ++p)
+        setProgramNameText(source.program(p), ("Bank " + std::to_string(p)).c_str());
+    storeValue(source.program(6), kParameters[kReso], 0.875f);
+    const auto bank = presetFileOfBank(*source.getAeffect());
+    const std::string file = (fx.directory / "bank.fxb").string();
+    ASSERT_FALSE(savePresetFile(file, std::get<std::vector<uint8_t>>(bank)).has_value());
+    char renamed[] = "Mine";
+    fx.selectProgram(3);
+    fx.effect->setProgramName(renamed);
+
+    fx.chooser->answerPath(file);
+    fx.editor->presetMenuChosen(6, PresetMenuEntry::loadFile);
+    EXPECT_STREQ(fx.effect->program(6).name, "Bank 6");
+    EXPECT_EQ(loadValue(fx.effect->program(6), kParameters[kReso]), 0.875f);
+    EXPECT_STREQ(fx.effect->program(3).name, "Mine") << "other programs stay";
+    EXPECT_STREQ(fx.effect->program(0).name, "Init");
+    EXPECT_EQ(fx.effect->getProgram(), 3);
+    ASSERT_EQ(fx.chooser->messages.size(), 1u);
+    EXPECT_NE(fx.chooser->messages[0].find("only its program 7 (\"Bank 6\")"), std::string::npos)
+        << fx.chooser->messages[0];
+
+    // Into the current slot: its values take effect at once.
+    fx.chooser->answerPath(file);
+    fx.editor->presetMenuChosen(3, PresetMenuEntry::loadFile);
+    EXPECT_STREQ(fx.effect->program(3).name, "Bank 3");
+    EXPECT_EQ(fx.effect->getProgram(), 3);
+
+    fx.chooser->answerPath(file);
+    fx.clickSpot(kLoadSpotNumber);
+    EXPECT_STREQ(fx.effect->program(0).name, "Bank 0") << "the Load spot takes the whole bank";
 }
 
 TEST(EditorPresetFiles, RefusalsCancelsAndMissingChoosersTellTheUserOrNothing)

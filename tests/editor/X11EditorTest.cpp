@@ -29,6 +29,10 @@ void PrintTo(const EditorGesture& gesture, std::ostream* out)
 const EditorGesture kGestures[] = {
     {"CutoffKnobDraggedUp", 21, kCutoff, 0.5f, {{100, 30}, {100, 16}, {100, -4}}, 0.7f},
     {"RoutingButtonClicked", 14, kRouting, 0.0f, {}, 1.0f},
+    // Held below the floor for several idles: the host hears the floor once.
+    {"GainKnobHeldBelowItsFloor", 27, kGain, 0.3f, std::vector<Point>(8, {514, 92}), 0.05f},
+    // One pixel up from OFF reaches the slowest running speed, and stays there.
+    {"SpeedKnobStepsOutOfOff", 23, kSpeed, 0.0f, std::vector<Point>(8, {318, 35}), 0.04f},
 };
 
 class X11EditorTest : public X11EditorFixture<::testing::TestWithParam<EditorGesture>> {
@@ -95,6 +99,8 @@ TEST_P(X11EditorTest, TheMouseEditsTheParameterTheHostAndTheWindowFollow)
         EXPECT_EQ(edits[i].index, gesture.parameter) << "request " << i;
     }
     EXPECT_EQ(edits[edits.size() - 2].value, value) << "the host's last value is the effect's";
+    for (size_t i = 2; i + 1 < edits.size(); ++i)
+        EXPECT_NE(edits[i].value, edits[i - 1].value) << "request " << i << " repeats the one before";
 
     // The window changed at the control, and only where the parameter is shown.
     const std::vector<uint32_t> after = settledScreen();

@@ -6,6 +6,7 @@
 // Besides the sanitizers' checks: no write past a buffer or the frame count,
 // output finite while every value the host gave was sound, and finite again
 // one block after every parameter is restored.
+#include "CreateEffect.h"
 #include "DualFilter.h"
 #include "FilterType.h"
 #include "PanelPixelsRequest.h"
@@ -189,7 +190,7 @@ public:
     explicit Session(Bytes& in) : in(in)
     {
         auto* effect = new DualFilter(&host); // effClose deletes it
-        require(!effect->failed());
+        require(!effect->failed() && attachEditor(*effect));
         aeffect = effect->getAeffect();
         call(effOpen, 0, 0, nullptr, 0.0f);
     }

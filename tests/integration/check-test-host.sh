@@ -54,3 +54,9 @@ if [ "$got" != "preset: loaded a bank of 16 programs from $chunks/saved.fxb
 $want" ]; then echo "preset-load bank: got '$got'"; exit 1; fi
 if err=$("$host" "$plugin" preset-load "$chunks/cut" programs 2>&1); then echo "a damaged preset was taken"; exit 1; fi
 if [ "$err" != "dualfilter-host: $chunks/cut: not a VST preset file" ]; then echo "refused preset: '$err'"; exit 1; fi
+
+# With Link and the free envelope on, unit 2's gain follows its cutoff however
+# it moves: the same parameters sound the same, whatever cutoff 2 was before.
+for before in 0.9 0.3; do
+  "$host" "$plugin" set 32 1 set 31 1 set 16 "$before" set 0 0.3 resume process 44100 process 4096 digest
+done | uniq | wc -l | grep -qx 1 || { echo "linked cutoff 2 left its free-envelope gain behind"; exit 1; }

@@ -269,3 +269,25 @@ TEST_F(EffectTest, FreeEnvelopeSamplesTheCurvesWhetherOrNotTheEditorIsOpen)
     effect->setParameter(kFreeEnvOn, 1.0f);
     EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(0), 1.0f);
 }
+
+// Link moves cutoff 2 with cutoff 1; its gain moves along, and a curve point
+// of either curve is read at once, not at the next cutoff move.
+TEST_F(EffectTest, FreeEnvelopeGainsFollowLinkedCutoffsAndCurveEdits)
+{
+    effect->setParameter(kFreeEnvOn, 1.0f);
+    effect->setParameter(kLink, 1.0f);
+    float gains[2];
+    for (const float before : {0.9f, 0.3f}) {
+        effect->setParameter(kCutoff2, before);
+        effect->setParameter(kCutoff, 0.3f); // cutoff 2 follows to 0.3
+        ASSERT_EQ(effect->getParameter(kCutoff2), 0.3f);
+        gains[before == 0.3f] = effect->getEngineSettings().freeEnvGain(1);
+    }
+    EXPECT_EQ(gains[0], gains[1]);
+
+    const int32_t column = effect->getFreeEnvColumn(); // both cutoffs read this column
+    effect->setCurvePoint(1, column, 40);
+    EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(1), 1.0f);
+    effect->setCurvePoint(0, column, 25);
+    EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(0), 0.5f);
+}

@@ -1,6 +1,7 @@
 // A minimal host for testing the effect object in-process.
 #pragma once
 
+#include "CreateEffect.h"
 #include "DualFilter.h"
 
 #include <atomic>
@@ -34,7 +35,9 @@ struct FakeHost {
     static std::unique_ptr<DualFilter> makeEffect()
     {
         tempo = 120.0;
-        return std::make_unique<DualFilter>(&callback);
+        auto effect = std::make_unique<DualFilter>(&callback);
+        attachEditor(*effect);
+        return effect;
     }
 };
 

@@ -4,4 +4,10 @@
 
 #include "AEffect.h"
 
+class DualFilter;
+
 AEffect* createEffectInstance(audioMasterCallback audioMaster);
+
+// Gives the effect its editor, which the effect then owns; false, with the
+// effect left without one, if it cannot be made.
+bool attachEditor(DualFilter& effect);

@@ -1,8 +1,21 @@
 #include "CreateEffect.h"
 
 #include "DualFilter.h"
+#include "DualFilterEditor.h"
 
 #include <new>
+
+bool attachEditor(DualFilter& effect)
+{
+    try {
+        auto* editor = new DualFilterEditor(&effect, effect); // becomes the kit's editor
+        effect.setPanelPicture(editor);
+        return true;
+    } catch (const std::bad_alloc&) {
+        effect.setEditor(nullptr);
+        return false;
+    }
+}
 
 AEffect* createEffectInstance(audioMasterCallback audioMaster)
 {
@@ -11,7 +24,7 @@ AEffect* createEffectInstance(audioMasterCallback audioMaster)
     auto* effect = new (std::nothrow) DualFilter(audioMaster);
     if (!effect)
         return nullptr;
-    if (effect->failed()) {
+    if (effect->failed() || !attachEditor(*effect)) {
         delete effect;
         return nullptr;
     }
