@@ -3,10 +3,10 @@
 #pragma once
 
 #include "AudioEffectX.h"
-#include "CommandQueue.h"
 #include "DualFilterEngine.h"
 #include "DualFilterProgram.h"
 #include "EngineCommand.h"
+#include "EngineCommandInbox.h"
 #include "EngineSettings.h"
 #include "ParameterIndex.h"
 #include "ParameterTable.h"
@@ -42,6 +42,7 @@ public:
     void getParameterName(int32_t index, char* text) override;
     void getParameterLabel(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
+    bool getParameterProperties(int32_t index, VstParameterProperties* properties) override;
 
     void setProgram(int32_t program) override;
     void setProgramName(char* name) override;
@@ -84,7 +85,6 @@ private:
     void store(const ParameterRecord& record, float value);
     void send(const EngineCommand& command);
     void applyPendingCommands();
-    void rebuildEngineFromWorkingValues();
     void applySyncFrom(int unit, float value, bool onAudioThread);
     void sampleFreeEnvAfter(const ParameterRecord& record, float value);
     DualFilterProgram* currentProgramRecord();
@@ -107,10 +107,7 @@ private:
     WorkingValues values;
     EngineSettings engineSettings;
 
-    CommandQueue<EngineCommand, 2048> pendingCommands;
-    // Set when the queue overflowed: the audio thread then rebuilds the
-    // engine's settings from the working values instead of replaying them.
-    std::atomic<bool> rebuildNeeded{false};
+    EngineCommandInbox pendingCommands;
 
     std::vector<uint8_t> chunkBytes; // what getChunk last handed out
     // A chunk load under way; program changes meanwhile go to deferredProgram

@@ -9,6 +9,7 @@ packages="
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libsoxr-dev libfftw3-dev
   libstb-dev fonts-liberation
+  zlib1g-dev libz-mingw-w64-dev
   libx11-dev libxtst-dev xvfb xauth
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine64
   clang libclang-rt-14-dev
