@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DualFilterEditor;
@@ -90,9 +91,11 @@ private:
     DualFilterProgram* currentProgramRecord();
     // setProgram's work, on the caller's thread.
     void applyProgram(int32_t index);
-    // Copies the decoded bank in (or one program into the current one) while
-    // other threads' program changes are deferred, then applies a program.
-    void loadState(const BankState* bank, const DualFilterProgram* program);
+    // Around a chunk load: other threads' program changes are deferred from
+    // begin to finish, which applies the latest of them, else the program
+    // the load chose (`loaded`; none when the chunk was refused).
+    void beginStateLoad();
+    void finishStateLoad(std::optional<int32_t> loaded);
 
     bool constructionFailed = false;
     std::array<float, 128> noteFrequencies{};
