@@ -4,6 +4,7 @@
 #include "DualFilterEditor.h"
 
 #include "DualFilter.h"
+#include "ParameterRanges.h"
 #include "PresetTransfer.h"
 
 #include <algorithm>
@@ -57,8 +58,24 @@ void DualFilterEditor::loadPresetFileInto(int32_t slot)
         return;
     }
     const auto applied = applyPresetFile(*dualFilter.getAeffect(), std::get<std::vector<uint8_t>>(bytes), slot);
-    if (const auto* refusal = std::get_if<PresetFileRefusal>(&applied))
+    if (const auto* refusal = std::get_if<PresetFileRefusal>(&applied)) {
         tellUser(*chosen.path + ": " + refusal->message);
+        return;
+    }
+    // Loaded as it is; the user hears of what no control gives.
+    std::string report = std::get<PresetApplied>(applied).notice;
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        char name[kProgramNameSize];
+        loadProgramName(dualFilter.program(p), name);
+        for (const ParameterRecord& record : kParameters)
+            if (isStored(record))
+                if (const std::string line =
+                        describeValueOutsideRange(p, name, record, loadValue(dualFilter.program(p), record));
+                    !line.empty())
+                    report += (report.empty() ? "" : "\n") + line;
+    }
+    if (!report.empty())
+        tellUser(*chosen.path + ": loaded, but:\n" + report);
 }
 
 void DualFilterEditor::saveProgramFile(int32_t slot)

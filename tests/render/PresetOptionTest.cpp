@@ -174,7 +174,7 @@ TEST_F(PresetOption, ValuesOutsideTheirRangesAreNamed)
 
     RunResult run = runRenderer({"-q", "--load", "wild.fxp", "in.wav", "out.wav"}, directory);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    for (const char* line : {"Filter Type 99 is outside a whole number 0 to 14 or a type name: no filter type: that unit is silent",
+    for (const char* line : {"Filter Type 99 is outside a whole number 0 to 14: no filter type: that unit is silent",
                              "Filter Type2 -3 is outside", "Cutoff 1e+30 is outside 0 to 1: beyond what its control reaches",
                              "FX On/Off 0.5 is outside 0 (off) or 1 (on): neither off nor on", "program 0 \"Init\""})
         EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;

@@ -168,8 +168,9 @@ TEST(PresetFile, ListsAtTheLargestCountComeBack)
         values[i] = static_cast<float>(i) / 4096.0f;
     const ProgramParameterPreset largest{"Largest", values};
     const auto contents = readPresetFile(writeProgramParameterFile(largest, kTestId, 1), kTestId);
-    if (const auto* read = formOf<ProgramParameterPreset>(contents))
+    if (const auto* read = formOf<ProgramParameterPreset>(contents)) {
         EXPECT_EQ(read->values, values);
+    }
     const std::vector<ProgramParameterPreset> bank{largest, largest};
     const auto bankContents = readPresetFile(writeBankParameterFile(1, bank, kTestId, 1), kTestId);
     if (const auto* read = formOf<BankParameterPreset>(bankContents)) {

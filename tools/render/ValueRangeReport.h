@@ -12,7 +12,3 @@
 // One line per program, parameter and value outside its range; the effect is
 // left on the program it was on (selected again, so it plays it from its start).
 std::vector<std::string> valuesOutsideRanges(HostedEffect& effect);
-
-// "" when `value` lies in the range of DualFilter's parameter `index`, else
-// what the value does there.
-std::string outsideRange(int32_t index, float value);
