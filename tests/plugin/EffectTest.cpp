@@ -245,6 +245,11 @@ void parameterFlood(DualFilter& effect, int step)
     effect.setParameter(index, index == kFilterType || index == kFilterType2 ? value * 14.0f : value);
 }
 
+void speedFlood(DualFilter& effect, int step)
+{
+    effect.setParameter(kSpeed, 0.3f + static_cast<float>(step % 13) / 40.0f);
+}
+
 void mixedFlood(DualFilter& effect, int step)
 {
     if (step % 5 == 0)
@@ -268,6 +273,7 @@ TEST(CommandFlood, EndsWhereEveryChangeTakenInTurnEnds)
         {"program changes", programFlood, 3000},
         {"parameter changes", parameterFlood, 40000},
         {"both", mixedFlood, 20000},
+        {"speed alone", speedFlood, 5000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
