@@ -63,12 +63,24 @@ const ErrorCase kErrorCases[] = {
     // Bad options and values
     {"UnknownOption", {"--frobnicate", "in.wav", "existing.wav"}, 2, "unknown option '--frobnicate'"},
     {"MissingValue", {"in.wav", "existing.wav", "--block"}, 2, "--block needs a value"},
+    {"UnknownOptionLast", {"in.wav", "existing.wav", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+    {"UnknownShortOptionWithValue", {"-z3", "in.wav", "existing.wav"}, 2, "unknown option '-z'"},
+    {"FlagWithAttachedValue", {"--quiet=yes", "in.wav", "existing.wav"}, 2, "--quiet takes no value"},
+    {"ValueWithTextAfterTheNumber", {"-s", "cutoff=0.5abc", "in.wav", "existing.wav"}, 2,
+     "'0.5abc' is not a number (it goes on after '0.5'); parameter 0 (Cutoff) takes 0 to 1"},
+    {"ValueNotANumber", {"-s", "reso=loud", "in.wav", "existing.wav"}, 2, "'loud' is not a number"},
+    {"SwitchValueUnknown", {"-s", "fx on/off=maybe", "in.wav", "existing.wav"}, 2, "'maybe' is not a value it knows"},
+    {"JobsZero", {"-j", "0", "a.wav", "in.wav", "folder"}, 2, "-j '0': give a whole number of renders at once"},
+    {"SeveralInputsIntoAFile", {"-o", "existing.wav", "in.wav", "in.wav", "in.wav"}, 2,
+     "--output must be a directory for their outputs"},
+    {"StandardInputAmongSeveral", {"-", "in.wav", "folder"}, 2, "standard input cannot be one of several inputs"},
     {"BlockZero", {"-b", "0", "in.wav", "existing.wav"}, 2, "-b '0': give a whole number"},
     {"BlockFraction", {"-b", "1.5", "in.wav", "existing.wav"}, 2, "whole number"},
     {"BlockTooLarge", {"-b", "65537", "in.wav", "existing.wav"}, 2, "1 to 65536"},
     {"TempoNotANumber", {"--tempo", "fast", "in.wav", "existing.wav"}, 2, "--tempo 'fast'"},
     {"NegativeTail", {"--tail", "-1", "in.wav", "existing.wav"}, 2, "--tail '-1'"},
-    {"ValueNotFinite", {"-s", "cutoff=nan", "in.wav", "existing.wav"}, 2, "(Cutoff) takes 0 to 1"},
+    {"ValueNotFinite", {"-s", "cutoff=nan", "in.wav", "existing.wav"}, 2,
+     "'nan' is not a finite number; parameter 0 (Cutoff) takes 0 to 1"},
     {"FractionAboveOne", {"-s", "cutoff=1000", "in.wav", "existing.wav"}, 2, "(Cutoff) takes 0 to 1"},
     {"FractionBelowZero", {"-s", "reso=-0.1", "in.wav", "existing.wav"}, 2, "(Reso) takes 0 to 1"},
     {"FilterTypePastTheLast", {"-s", "filter type=15", "in.wav", "existing.wav"}, 2,
@@ -138,6 +150,7 @@ TEST_F(Help, ListsOptionsExamplesAndExitCodes)
     const std::string text(bytes.begin(), bytes.end());
     for (const char* part : {"usage: dualfilter-render", "--program", "--set", "--tempo", "--midi", "--block",
                              "--tail", "--no-resample", "--format", "--bits", "--plugin", "--plot", "--list", "--force", "--load", "--save",
+                             "--mono", "--jobs", "--version", "mono input comes out stereo", "Standard output",
                              "Exit codes", "Examples"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
@@ -148,10 +161,13 @@ namespace {
 
 struct InterruptionCase {
     int signal;
-    int exitCode;
+    const char* name;
 };
 
 class Interruption : public RenderTest, public ::testing::WithParamInterface<InterruptionCase> {};
+
+// The renderer cleans up, says why it stopped, and dies of the same signal,
+// so that the shell reports 128 + the signal.
 
 TEST_P(Interruption, StopsAndRemovesThePartialOutput)
 {
@@ -162,6 +178,8 @@ TEST_P(Interruption, StopsAndRemovesThePartialOutput)
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::filesystem::current_path(directory);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         execl(DUALFILTER_RENDER_PATH, DUALFILTER_RENDER_PATH, "-q", "-b", "1", "long.wav", "out.wav",
               static_cast<char*>(nullptr));
         _exit(127);
@@ -179,15 +197,16 @@ TEST_P(Interruption, StopsAndRemovesThePartialOutput)
     kill(child, GetParam().signal);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
     EXPECT_EQ(filesInDirectory(), (std::vector<std::string>{"long.wav", "out.wav"}));
     EXPECT_EQ(readBytes(file("out.wav")), (std::vector<unsigned char>{'o', 'l', 'd'}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interruption,
-                         ::testing::Values(InterruptionCase{SIGINT, 130}, InterruptionCase{SIGTERM, 143}),
-                         [](const auto& info) { return info.param.signal == SIGINT ? "Int" : "Term"; });
+                         ::testing::Values(InterruptionCase{SIGINT, "Int"}, InterruptionCase{SIGTERM, "Term"},
+                                           InterruptionCase{SIGHUP, "Hup"}, InterruptionCase{SIGQUIT, "Quit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class FullDisk : public RenderTest, public ::testing::WithParamInterface<int64_t> {};
 

@@ -84,8 +84,6 @@ TEST(MidiFile, RefusesWhatItCannotPlay)
         {"no division", join({header(0, 1, 0), track({})}), "time division"},
         {"unknown frame rate", join({header(0, 1, 0xE408), track({})}), "SMPTE frame rate"},
         {"missing track", header(0, 2, 96), "truncated"},
-        {"chunk longer than the file", join({header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x00}}),
-         "truncated"},
         {"data byte first", join({header(0, 1, 96), track({0x00, 0x40, 0x40})}), "without a status"},
         {"message cut short", join({header(0, 1, 96), track({0x00, 0x90, 0x40})}), "ends inside a message"},
         {"endless length", join({header(0, 1, 96), track({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})}), "ends inside"},
@@ -98,6 +96,34 @@ TEST(MidiFile, RefusesWhatItCannotPlay)
         std::string error;
         EXPECT_FALSE(parseMidiFile(c.file, error)) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MidiFile, CutOffFilePlaysWhatItHoldsAndSaysWhatIsMissing)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+        size_t messages;
+        const char* damage;
+    } cases[] = {
+        {"end of track missing", join({header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 0, 12, 0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0}}),
+         2, "track 1 lacks 4 of its 12 bytes"},
+        {"cut inside a message", join({header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x00, 0x90, 60, 100, 0x10, 0x80}}),
+         1, "track 1 lacks 250 of its 256 bytes"},
+        {"second track missing", join({header(1, 2, 96), track({0x00, 0x90, 60, 100, 0x00, 0xFF, 0x2F, 0x00})}), 1,
+         "it holds 1 of its 2 tracks"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto sequence = parseMidiFile(c.file, error);
+        ASSERT_TRUE(sequence) << c.name << ": " << error;
+        EXPECT_EQ(sequence->messages.size(), c.messages) << c.name;
+        EXPECT_NE(sequence->damage.find(c.damage), std::string::npos) << c.name << ": " << sequence->damage;
     }
 }
 

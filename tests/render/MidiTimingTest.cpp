@@ -141,7 +141,7 @@ TEST_F(MidiTiming, ReportNamesTheEventsAndTheClipping)
     fixedRun.insert(fixedRun.begin(), {"--bits", "24"});
     run = runRenderer(fixedRun, directory);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find("; " + std::to_string(beyond) + " samples clipped at full scale; took "),
+    EXPECT_NE(run.errors.find("; " + std::to_string(beyond) + " samples beyond full scale (clipped); took "),
               std::string::npos)
         << run.errors;
 }

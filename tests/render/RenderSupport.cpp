@@ -13,7 +13,10 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 std::vector<float> testSignal(int64_t frames)
 {
@@ -49,8 +52,15 @@ Audio readAudio(const std::filesystem::path& path)
     audio.channels = info.channels;
     audio.sampleRate = info.samplerate;
     audio.format = info.format;
-    audio.samples.resize(static_cast<size_t>(info.frames * info.channels));
-    EXPECT_EQ(sf_readf_float(file, audio.samples.data(), info.frames), info.frames);
+    if (info.frames == SF_COUNT_MAX) {
+        // A stream's length is open: read to the end.
+        std::vector<float> chunk(static_cast<size_t>(4096 * info.channels));
+        for (sf_count_t got; (got = sf_readf_float(file, chunk.data(), 4096)) > 0;)
+            audio.samples.insert(audio.samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
+    } else {
+        audio.samples.resize(static_cast<size_t>(info.frames * info.channels));
+        EXPECT_EQ(sf_readf_float(file, audio.samples.data(), info.frames), info.frames);
+    }
     sf_close(file);
     return audio;
 }
@@ -97,6 +107,37 @@ RunResult runRenderer(const std::vector<std::string>& arguments, const std::file
     const auto errors = readBytes(errorsFile);
     std::filesystem::remove(errorsFile);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(errors.begin(), errors.end())};
+}
+
+int startRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                  int outputDescriptor, const std::filesystem::path& errors,
+                  const std::filesystem::path& temporaryDirectory)
+{
+    std::vector<std::string> argv{DUALFILTER_RENDER_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (auto& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    std::filesystem::current_path(directory);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    setenv("TMPDIR", temporaryDirectory.c_str(), 1);
+    dup2(outputDescriptor, 1);
+    const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(errorFile, 2);
+    execv(DUALFILTER_RENDER_PATH, pointers.data());
+    _exit(127);
+}
+
+int waitForRenderer(int processId)
+{
+    int status = 0;
+    waitpid(processId, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 std::vector<float> renderDirectly(const std::vector<float>& input, const HostSetup& setup,

@@ -44,6 +44,16 @@ struct StandardStreams {
 RunResult runRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                       const StandardStreams& streams = {});
 
+// Starts dualfilter-render in `directory` without waiting: its standard
+// output goes to `outputDescriptor`, its errors to the file `errors`, and its
+// temporary files to `temporaryDirectory` (TMPDIR). No core files.
+int startRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
+                  int outputDescriptor, const std::filesystem::path& errors,
+                  const std::filesystem::path& temporaryDirectory);
+// Waits for it: its exit status as a shell reports it (128 + the signal
+// that ended it).
+int waitForRenderer(int processId);
+
 // What a host does before rendering, and at given frames while rendering.
 struct HostSetup {
     int32_t blockSize = 512;

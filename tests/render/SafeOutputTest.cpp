@@ -75,7 +75,9 @@ TEST_F(OutputKinds, FifoCarriesTheRenderAndStaysAFifo)
     auto received = std::async(std::launch::async, [&] { return readBytes(file("f.wav")); });
     const RunResult run = runRenderer({"-q", "in.wav", "f.wav"}, directory);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(received.get(), reference);
+    writeBytes(file("received.wav"), received.get());
+    EXPECT_EQ(readAudio(file("received.wav")).samples, readAudio(file("reference.wav")).samples);
+    std::filesystem::remove(file("received.wav"));
     struct stat status{};
     ASSERT_EQ(lstat(file("f.wav").c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

@@ -119,6 +119,11 @@ int32_t AudioFileReader::read(float* interleaved, int32_t frames)
     const sf_count_t wanted = std::min<sf_count_t>(frames, info.frames - framesFromFile);
     if (wanted <= 0)
         return 0;
+    if (cutOff) {
+        std::fill(interleaved, interleaved + 2 * wanted, 0.0f);
+        framesFromFile += wanted;
+        return static_cast<int32_t>(wanted);
+    }
     // Mono frames are read into the second half and spread over both channels
     // from the front: each frame is read before its place is written.
     float* target = info.channels == 2 ? interleaved : interleaved + wanted;
@@ -127,9 +132,21 @@ int32_t AudioFileReader::read(float* interleaved, int32_t frames)
         for (sf_count_t i = 0; i < got; ++i)
             interleaved[2 * i] = interleaved[2 * i + 1] = target[i];
     framesFromFile += got;
-    if (got < wanted)
+    if (got == wanted)
+        return static_cast<int32_t>(got);
+    if (file->hasSystemError()) {
         readFailure = Failure{ExitCode::inputUnreadable, name + ": read error after " +
                                                              std::to_string(framesFromFile) + " frames: " +
                                                              file->error()};
-    return static_cast<int32_t>(got);
+        return static_cast<int32_t>(got);
+    }
+    // The data ends before the header's length (a file cut off, a decoder
+    // that lost its way): what was read is rendered, the rest as silence.
+    damage = name + ": the file ends after " + std::to_string(framesFromFile) + " of the " +
+             std::to_string(info.frames) + " frames its header promises (cut off? " + file->error() +
+             "); rendered what it holds, and silence for the rest";
+    cutOff = true;
+    std::fill(interleaved + 2 * got, interleaved + 2 * wanted, 0.0f);
+    framesFromFile += wanted - got;
+    return static_cast<int32_t>(wanted);
 }

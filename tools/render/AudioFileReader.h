@@ -20,7 +20,8 @@ public:
     int sampleRate() const { return info.samplerate; }
     // libsndfile's format word of the file (SF_FORMAT_WAV | SF_FORMAT_PCM_16 and so on).
     int format() const { return info.format; }
-    // What the user should know about the file although it can be rendered.
+    // What the user should know about the file although it can be rendered;
+    // a file found cut off while it is read says so here too.
     const std::optional<std::string>& warning() const { return damage; }
 
     int64_t length() const override { return info.frames; }
@@ -40,6 +41,7 @@ private:
     SF_INFO info;
     std::string name; // for messages
     std::optional<std::string> damage;
-    int64_t framesFromFile = 0;
+    int64_t framesFromFile = 0; // silence included, once the file fell short
+    bool cutOff = false;
     std::optional<Failure> readFailure;
 };

@@ -8,9 +8,11 @@
 
 class Console {
 public:
-    explicit Console(bool quiet) : quiet(quiet) {}
+    explicit Console(bool quiet, bool progress = true) : quiet(quiet), progress(progress) {}
 
     bool isQuiet() const { return quiet; }
+    // Whether a job may draw its own progress bar (not when several run at once).
+    bool showsProgress() const { return progress && !quiet; }
     void note(const std::string& message) const;
     // Something the user must know although the render goes on: said even when quiet.
     void warn(const std::string& message) const;
@@ -19,4 +21,5 @@ public:
 
 private:
     bool quiet;
+    bool progress;
 };

@@ -32,11 +32,14 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     std::optional<MidiSequence> midi;
     if (options.midiFile && !(midi = readMidiFile(*options.midiFile, failure)))
         return failure;
+    if (midi && !midi->damage.empty())
+        console.warn(options.midiFile->string() + ": " + midi->damage);
     const std::filesystem::path wetPath = options.output.value_or("dualfilter-demo.wav");
     const std::filesystem::path dryPath = dryCopyPath(wetPath);
-    const auto format = chooseOutputFormat(wetPath, options.container, options.encoding, SF_FORMAT_PCM_24, failure);
+    auto format = chooseOutputFormat(wetPath, options.container, options.encoding, SF_FORMAT_PCM_24, failure);
     if (!format)
         return failure;
+    format->channels = options.mono ? 1 : 2;
     const std::vector<std::filesystem::path> inputs = filesRead(options, pluginPath);
     SideOutputs sideOutputs;
     if (!sideOutputs.claim(options, inputs, {dryPath, wetPath}, failure))
@@ -62,7 +65,7 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     BufferStream drySource(samples);
     TailStream dryWithTail(drySource, tailFrames);
     SpectrogramTap dry(dryWithTail, sideOutputs.drySpectrogram());
-    if (auto writeFailure = writeStreamToFile(dry, {dryPath, *format, rate}, inputs, console))
+    if (auto writeFailure = writeStreamToFile(dry, {dryPath, *format, rate, options.force}, inputs, console))
         return writeFailure;
     console.note("wrote " + dryPath.string() + " (the demo, dry)");
 
@@ -73,7 +76,7 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     const std::unique_ptr<PanelCapture> panel = sideOutputs.panelCapture(*effect);
     PanelTap panelTap(effectOutput, panel.get());
     SpectrogramTap wet(panelTap, sideOutputs.wetSpectrogram());
-    if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate}, inputs, console))
+    if (auto writeFailure = writeStreamToFile(wet, {wetPath, *format, rate, options.force}, inputs, console))
         return writeFailure;
     console.note("wrote " + wetPath.string() + " (the demo through " +
                  (program && program->demo ? std::string("the demo program") : "program " + std::to_string(played)) +

@@ -13,8 +13,9 @@ enum class ExitCode : int {
     outputUnwritable = 5,  // the output cannot be written, or would overwrite an input
     pluginUnusable = 6,    // the plug-in binary cannot be loaded or has no usable audio I/O
     valuesOutOfRange = 7,  // --strict: a --load file holds values outside their parameters' ranges
-    interrupted = 130,     // stopped by Ctrl-C (SIGINT)
-    terminated = 143,      // stopped by a termination request (SIGTERM)
+    // A render stopped by a signal dies of it, after cleaning up: the shell
+    // then reports 128 + the signal (130 SIGINT, 143 SIGTERM, 129 SIGHUP,
+    // 131 SIGQUIT, 141 SIGPIPE).
 };
 
 struct Failure {

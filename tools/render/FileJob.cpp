@@ -4,6 +4,7 @@
 #include "EffectSetup.h"
 #include "EffectStream.h"
 #include "PanelTap.h"
+#include "ReadAheadStream.h"
 #include "RenderReport.h"
 #include "ResamplingStream.h"
 #include "SideOutputs.h"
@@ -11,6 +12,7 @@
 #include "StreamToFile.h"
 #include "TailStream.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,6 +57,8 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     std::optional<MidiSequence> midi;
     if (options.midiFile && !(midi = readMidiFile(*options.midiFile, failure)))
         return failure;
+    if (midi && !midi->damage.empty())
+        console.warn(options.midiFile->string() + ": " + midi->damage);
     if (!options.output && isStandardStream(input))
         return Failure{ExitCode::usage, "reading standard input: give OUTPUT (\"-\" for standard output)"};
     const std::filesystem::path output =
@@ -62,11 +66,14 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     if (!options.output && !options.force)
         if (auto clash = refuseDerivedClash(output))
             return clash;
-    if (reader->warning())
-        console.warn(*reader->warning());
-    const auto format = chooseOutputFormat(output, options.container, options.encoding, reader->format(), failure);
+    // A file cut off short of its header's length is found at open or on reading.
+    const std::optional<std::string> warnedAtOpen = reader->warning();
+    if (warnedAtOpen)
+        console.warn(*warnedAtOpen);
+    auto format = chooseOutputFormat(output, options.container, options.encoding, reader->format(), failure);
     if (!format)
         return failure;
+    format->channels = options.mono ? 1 : 2;
     const std::vector<std::filesystem::path> inputs = filesRead(options, pluginPath);
     SideOutputs sideOutputs;
     if (!sideOutputs.claim(options, inputs, {output}, failure))
@@ -94,6 +101,10 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
             return failure;
         effectInput = toEffectRate.get();
     }
+    // Decoding and converting take as long as the effect: a core of their own.
+    std::unique_ptr<ReadAheadStream> readAhead;
+    if (convert)
+        effectInput = (readAhead = std::make_unique<ReadAheadStream>(*effectInput)).get();
     const EventTimeline timeline = midi ? EventTimeline(*midi, convert ? kEffectSampleRate : fileRate, options.tempo)
                                         : EventTimeline();
     EffectStream wet(*effect, *effectInput, options.blockSize, timeline);
@@ -118,18 +129,24 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
 
     SpectrogramTap wetOutput(*result, sideOutputs.wetSpectrogram());
     RenderReport report;
-    report.output = output.string();
+    report.output = isStandardStream(output) ? "standard output" : output.string();
     report.format = *format;
     report.sampleRate = fileRate;
     report.frames = result->length();
     report.converted = convert;
     if (auto writeFailure =
-            writeStreamToFile(wetOutput, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
+            writeStreamToFile(wetOutput, {output, *format, fileRate, options.force}, inputs, console,
+                              &report.samplesBeyondFullScale))
         return writeFailure;
+    if (reader->warning() && reader->warning() != warnedAtOpen)
+        console.warn(*reader->warning());
     if (auto sideFailure = sideOutputs.finish(options, panelTap, inputName, output.string(), console))
         return sideFailure;
-    if (midi)
+    if (midi) {
         report.midiMessages = wet.midiMessagesDelivered();
+        report.programChangeMessages = std::count_if(midi->messages.begin(), midi->messages.end(),
+                                                     [](const auto& m) { return (m.bytes[0] & 0xF0) == 0xC0; });
+    }
     report.programChanges = wet.programChanges();
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     console.note(describe(report));

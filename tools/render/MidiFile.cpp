@@ -228,28 +228,36 @@ std::optional<MidiSequence> parseMidiFile(const std::vector<unsigned char>& byte
     std::vector<TickedMessage> ticked;
     std::vector<TickedTempo> tempos;
     uint32_t tracksRead = 0;
-    while (!file.atEnd() && tracksRead < trackCount) {
+    std::string damage;
+    while (!file.atEnd() && tracksRead < trackCount && damage.empty()) {
         uint32_t chunkId = 0, chunkLength = 0;
-        if (!file.bigEndian(4, chunkId) || !file.bigEndian(4, chunkLength) || file.remaining() < chunkLength) {
-            error = "the MIDI file is truncated";
-            return std::nullopt;
+        if (!file.bigEndian(4, chunkId) || !file.bigEndian(4, chunkLength)) {
+            damage = "it ends inside a chunk header";
+            break;
         }
+        // A file cut off inside a track still plays what it holds of it.
         const unsigned char* chunk = file.here();
-        file.skip(chunkLength);
+        const auto present = static_cast<uint32_t>(std::min<size_t>(chunkLength, file.remaining()));
+        file.skip(present);
         if (chunkId != 0x4D54726B /* MTrk */)
             continue; // unknown chunks are skipped, as the format asks
         ++tracksRead;
+        if (present < chunkLength)
+            damage = "track " + std::to_string(tracksRead) + " lacks " + std::to_string(chunkLength - present) +
+                     " of its " + std::to_string(chunkLength) + " bytes";
         std::vector<TickedMessage> trackMessages;
-        if (!readTrack(ByteReader(chunk, chunk + chunkLength), trackMessages, tempos, error)) {
+        if (!readTrack(ByteReader(chunk, chunk + present), trackMessages, tempos, error) && damage.empty()) {
             error = "track " + std::to_string(tracksRead) + ": " + error;
             return std::nullopt;
         }
         ticked.insert(ticked.end(), trackMessages.begin(), trackMessages.end());
     }
-    if (tracksRead < trackCount) {
-        error = "the MIDI file is truncated";
+    if (tracksRead == 0 && trackCount > 0) {
+        error = "the MIDI file is truncated: it holds no track";
         return std::nullopt;
     }
+    if (tracksRead < trackCount && damage.empty())
+        damage = "it holds " + std::to_string(tracksRead) + " of its " + std::to_string(trackCount) + " tracks";
 
     auto byTick = [](const auto& a, const auto& b) { return a.tick < b.tick; };
     std::stable_sort(ticked.begin(), ticked.end(), byTick);
@@ -263,6 +271,9 @@ std::optional<MidiSequence> parseMidiFile(const std::vector<unsigned char>& byte
                                      sequence.hasBeats ? static_cast<double>(message.tick) / division : 0.0});
     for (const TickedTempo& tempo : tempos)
         sequence.tempos.push_back({clock.seconds(tempo.tick), 60e6 / tempo.microsecondsPerBeat});
+    if (!damage.empty())
+        sequence.damage = "the MIDI file is cut off (" + damage + "): playing the " +
+                          std::to_string(sequence.messages.size()) + " events read";
     return sequence;
 }
 

@@ -26,6 +26,7 @@ struct MidiSequence {
     std::vector<TimedMidiMessage> messages; // in time order; equal times keep track order
     std::vector<TimedTempo> tempos;         // in time order
     bool hasBeats = true; // false for SMPTE timing: the file knows seconds, not beats
+    std::string damage;   // how the file is cut off, when it is: what was read of it plays
 };
 
 // Null with the reason in `error` when the bytes are not a standard MIDI file

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -17,17 +18,18 @@ struct ContainerRecord {
     int sndfileMajor;
     bool holdsFloat;
     bool lossy; // no bit depth to choose
+    bool streams; // writable without going back to the header
 };
 
 // clang-format off
 constexpr ContainerRecord kContainers[] = {
-    {Container::wav,  "wav",  ".wav",  ".wave",      "WAV",        SF_FORMAT_WAV,  true,  false},
-    {Container::w64,  "w64",  ".w64",  "",           "Wave64",     SF_FORMAT_W64,  true,  false},
-    {Container::aiff, "aiff", ".aiff", ".aif .aifc", "AIFF",       SF_FORMAT_AIFF, true,  false},
-    {Container::au,   "au",   ".au",   ".snd",       "AU",         SF_FORMAT_AU,   true,  false},
-    {Container::caf,  "caf",  ".caf",  "",           "CAF",        SF_FORMAT_CAF,  true,  false},
-    {Container::flac, "flac", ".flac", "",           "FLAC",       SF_FORMAT_FLAC, false, false},
-    {Container::ogg,  "ogg",  ".ogg",  ".oga",       "Ogg Vorbis", SF_FORMAT_OGG,  false, true},
+    {Container::wav,  "wav",  ".wav",  ".wave",      "WAV",        SF_FORMAT_WAV,  true,  false, true },
+    {Container::w64,  "w64",  ".w64",  "",           "Wave64",     SF_FORMAT_W64,  true,  false, false},
+    {Container::aiff, "aiff", ".aiff", ".aif .aifc", "AIFF",       SF_FORMAT_AIFF, true,  false, false},
+    {Container::au,   "au",   ".au",   ".snd",       "AU",         SF_FORMAT_AU,   true,  false, true },
+    {Container::caf,  "caf",  ".caf",  "",           "CAF",        SF_FORMAT_CAF,  true,  false, false},
+    {Container::flac, "flac", ".flac", "",           "FLAC",       SF_FORMAT_FLAC, false, false, true },
+    {Container::ogg,  "ogg",  ".ogg",  ".oga",       "Ogg Vorbis", SF_FORMAT_OGG,  false, true, true },
 };
 // clang-format on
 
@@ -72,9 +74,9 @@ std::string OutputFormat::describe() const
 {
     const ContainerRecord& record = recordOf(container);
     if (record.lossy)
-        return record.shown;
+        return std::string(record.shown) + (channels == 1 ? " mono" : "");
     const char* bits = encoding == Encoding::pcm16 ? "16-bit" : encoding == Encoding::pcm24 ? "24-bit" : "32-bit float";
-    return std::string(bits) + " " + record.shown;
+    return std::string(bits) + " " + record.shown + (channels == 1 ? " mono" : "");
 }
 
 std::optional<Container> containerNamed(const std::string& name)
@@ -118,12 +120,45 @@ const char* extensionOf(Container container)
     return recordOf(container).extension;
 }
 
+namespace {
+
+std::string listedNames(bool streamingOnly)
+{
+    std::vector<const char*> names;
+    for (const ContainerRecord& record : kContainers)
+        if (record.streams || !streamingOnly)
+            names.push_back(record.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
+} // namespace
+
 std::string containerNames()
 {
-    std::string names;
-    for (size_t i = 0; i < std::size(kContainers); ++i)
-        names += std::string(i == 0 ? "" : i + 1 == std::size(kContainers) ? " or " : ", ") + kContainers[i].name;
-    return names;
+    return listedNames(false);
+}
+
+bool canStream(Container container)
+{
+    return recordOf(container).streams;
+}
+
+std::string streamableContainerNames()
+{
+    return listedNames(true);
+}
+
+bool isStreamOutput(const std::filesystem::path& output)
+{
+    if (output == "-")
+        return true;
+    std::error_code ignored;
+    const auto status = std::filesystem::status(output, ignored);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
 }
 
 std::optional<OutputFormat> chooseOutputFormat(const std::filesystem::path& output, std::optional<Container> container,
@@ -139,7 +174,7 @@ std::optional<OutputFormat> chooseOutputFormat(const std::filesystem::path& outp
     }
     if (auto chosen = container ? container : fromExtension) {
         format.container = *chosen;
-    } else if (auto ofInput = containerOfSndfileFormat(inputFormat); output == "-" && ofInput) {
+    } else if (auto ofInput = containerOfSndfileFormat(inputFormat); isStreamOutput(output) && ofInput) {
         format.container = *ofInput;
     } else {
         failure = {ExitCode::usage, "cannot tell the output format of '" + output.string() + "': name it " +

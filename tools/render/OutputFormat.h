@@ -15,6 +15,7 @@ enum class Encoding { pcm16, pcm24, float32 };
 struct OutputFormat {
     Container container = Container::wav;
     Encoding encoding = Encoding::pcm24; // Ogg Vorbis is lossy and has none
+    int channels = 2;                    // 1: the stereo result mixed down
 
     int sndfileFormat() const;
     std::string describe() const; // "24-bit WAV", "Ogg Vorbis"
@@ -29,10 +30,16 @@ std::optional<Container> containerOfSndfileFormat(int format);
 const char* extensionOf(Container container);
 // "wav, w64, aiff, au, caf, flac or ogg"
 std::string containerNames();
+// Whether the container can be written as a stream, without going back.
+bool canStream(Container container);
+// The names of those that can.
+std::string streamableContainerNames();
 
 // Picks the format: an explicit choice wins, but must agree with an extension
 // that names a container; otherwise the container comes from the extension,
-// and for "-" from the input. The encoding follows the input's (libsndfile's
+// and for a stream without one ("-", a device, a FIFO) from the input. The encoding follows the input's (libsndfile's
 // format word) where the container holds it, else 24-bit.
 std::optional<OutputFormat> chooseOutputFormat(const std::filesystem::path& output, std::optional<Container> container,
                                                std::optional<Encoding> encoding, int inputFormat, Failure& failure);
+// True for "-" and for an existing device or FIFO (links followed).
+bool isStreamOutput(const std::filesystem::path& output);

@@ -1,16 +1,22 @@
 #include "RenderOptions.h"
 
 #include "NumberText.h"
+#include "ParameterLookup.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 constexpr double kMaxTailSeconds = 3600.0;
 constexpr int32_t kMaxBlockSize = 65536;
+constexpr int32_t kMaxJobs = 256;
 
 const char* const kHelp = R"(usage: dualfilter-render [OPTIONS] [INPUT [OUTPUT]]
+       dualfilter-render [OPTIONS] INPUT... DIRECTORY
+       dualfilter-render [OPTIONS] -o DIRECTORY INPUT...
 
 Runs an audio file through the DualFilter plug-in binary, loaded and driven as
 a host drives it, and writes the result. Without INPUT it renders a demo of its
@@ -18,17 +24,32 @@ own instead: a few seconds of drums and chords through the "demo" program,
 written as dualfilter-demo.wav beside the dry dualfilter-demo-dry.wav in the
 current directory.
 
-INPUT is any file libsndfile reads; a mono file feeds both channels; a file
-shorter than its header says is rendered as far as it goes, with a warning.
+INPUT is any file libsndfile reads. A mono file feeds both channels, and
+mono input comes out stereo (the effect's two channels differ) unless --mono
+mixes the result down. A file shorter than its header says, or one whose data
+breaks off (a cut FLAC), is rendered as far as it goes, with a warning that
+says how far; the rest is silence.
 OUTPUT's extension names its format: .wav, .w64, .aiff, .au, .caf, .flac or
 .ogg (Ogg Vorbis). By default OUTPUT is INPUT's name with "-dualfilter" added,
 in INPUT's format where it is one of these (else WAV); that name never
 replaces an existing file without --force. "-" is standard input or output.
 
 OUTPUT is put in place only when the render is complete; a file it replaces
-keeps its permissions, a symbolic link is followed to its file, a device or
-FIFO is written to, not replaced. No file the render reads (INPUT, the MIDI
-file, the plug-in) may be OUTPUT.
+keeps its permissions, owner and group, and a symbolic link is followed to its
+file. A read-only file is not replaced without --force. A file with other hard
+links, or in a directory that takes no new files, is written in place (from a
+finished copy) so that it stays the same file. No file the render reads
+(INPUT, the MIDI file, the plug-in) nor the renderer itself may be OUTPUT.
+
+Standard output ("-"), a device or a FIFO gets the render as it is made.
+Where it cannot seek (a pipe), WAV goes out with an open length (as sox
+writes it), AU, FLAC and Ogg in their streaming forms; W64, AIFF and CAF
+need to seek and are refused. Without an extension a stream takes INPUT's
+format ("/dev/null" needs no --format).
+
+Several inputs render side by side, each with its own instance of the
+plug-in (-j at once, default one per core), into DIRECTORY under their own
+names, with one line per file; each file comes out as alone.
 
 The effect always works at 44100 Hz: files at other rates are converted to
 44100 Hz and back with libsoxr (over 120 dB clean below 20 kHz), unless
@@ -86,12 +107,16 @@ Options:
                           and modulation ring out (default 0; the demo: 1)
       --no-resample       feed samples at other rates to the effect as they are
                           (its cutoffs and LFO rates then scale with the rate)
+      --mono              write the result mixed down to one channel
       --format FORMAT     output format: wav, w64, aiff, au, caf, flac or ogg
                           (default: from OUTPUT's extension, which must agree)
       --bits 16|24|float  output samples (default: the input's where the
                           format holds them, else 24; FLAC holds 16 or 24,
                           Ogg Vorbis is lossy and takes none)
-  -f, --force             let the default OUTPUT name replace an existing file
+  -f, --force             let the default OUTPUT name replace an existing file,
+                          and OUTPUT replace a read-only one
+  -j, --jobs N            with several inputs, render N at once (default: one
+                          per core)
       --plot FILE.png     also draw the dry and the wet spectrograms, one above
                           the other (time across, frequency up on a log
                           scale), as a PNG picture of what the filter did
@@ -105,11 +130,17 @@ Options:
                           and filter types, and render nothing
   -q, --quiet             errors and warnings only: no notes, no progress bar
   -h, --help              this text
+  -V, --version           the renderer's version
 
 Exit codes: 0 done, 1 internal failure, 2 bad option, value, parameter or
-program, 3 missing or unreadable input, 4 unsupported input format, 5 output
-cannot be written (or would overwrite an input), 6 plug-in cannot be loaded,
-7 a --load file with values outside their ranges under --strict, 130 interrupted (Ctrl-C), 143 terminated (SIGTERM); neither leaves a file.
+program (or a format a stream cannot take), 3 missing or unreadable input,
+4 unsupported input format, 5 output cannot be written (a full disk, a
+read-only file, or it would overwrite an input), 6 plug-in cannot be loaded,
+7 a --load file with values outside their ranges under --strict.
+With several inputs, the first failure's code. Stopped by a signal, the
+renderer removes its temporary files, says why, and dies of that signal: 130
+Ctrl-C (SIGINT), 143 SIGTERM, 129 SIGHUP, 131 SIGQUIT, 141 SIGPIPE (the
+reader of its output went away).
 
 Examples:
   dualfilter-render
@@ -128,6 +159,10 @@ Examples:
       a saved program with more resonance, and that program saved anew
   dualfilter-render -m notes.mid -t 128 --tail 2 pad.wav pad-played.wav
   dualfilter-render --no-resample --bits float take-48k.wav take-out.wav
+  dualfilter-render -q --format flac song.wav - | flac -d -c - > /dev/null
+      a stream: the render goes out as it is made
+  dualfilter-render -p 3 -j 2 takes/*.wav rendered/
+      every take through program 3 into rendered/, two at a time
 )";
 
 class Parser {
@@ -150,11 +185,11 @@ public:
             }
             if (!option(argument))
                 return failure;
-            if (options.help)
+            if (options.help || options.version)
                 return options;
         }
-        if (positional.size() > 2)
-            return usage("too many files: '" + positional[2] + "' (give INPUT and OUTPUT at most)");
+        if (positional.size() > 2 || (options.output && positional.size() == 2 && isDirectory(*options.output)))
+            return batch(positional);
         if (!positional.empty())
             options.input = positional[0];
         if (positional.size() == 2) {
@@ -168,28 +203,57 @@ public:
 private:
     Failure usage(const std::string& message) { return failure = Failure{ExitCode::usage, message}; }
 
+    static bool isDirectory(const std::filesystem::path& path)
+    {
+        std::error_code ignored;
+        return std::filesystem::is_directory(path, ignored);
+    }
+
+    // INPUT... DIRECTORY, or INPUT... -o DIRECTORY.
+    std::variant<RenderOptions, Failure> batch(std::vector<std::string> positional)
+    {
+        if (!options.output) {
+            if (!isDirectory(positional.back()))
+                return usage("too many files: give INPUT [OUTPUT], or several inputs and a directory for their "
+                             "outputs ('" + positional.back() + "' is none)");
+            options.output = positional.back();
+            positional.pop_back();
+        }
+        if (!isDirectory(*options.output))
+            return usage("several inputs: --output must be a directory for their outputs, not '" +
+                         options.output->string() + "'");
+        for (const auto& input : positional) {
+            if (input == "-")
+                return usage("standard input cannot be one of several inputs");
+            options.batchInputs.emplace_back(input);
+        }
+        options.outputDirectory = options.output;
+        options.output.reset();
+        return options;
+    }
+
     bool option(std::string name)
     {
-        // --name=value is the same as --name value
+        // --name=value is the same as --name value, -xVALUE as -x VALUE, and
+        // -qf as -q -f.
         std::optional<std::string> attached;
         if (name.rfind("--", 0) == 0) {
             if (const auto equals = name.find('='); equals != std::string::npos) {
                 attached = name.substr(equals + 1);
                 name.erase(equals);
             }
+        } else if (name.size() > 2) {
+            attached = name.substr(2);
+            name.erase(2);
+            if (isFlag(name)) {
+                arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(position), "-" + *attached);
+                attached.reset();
+            }
         }
-        auto value = [&](std::string& text) {
-            if (attached) {
-                text = *attached;
-                return true;
-            }
-            if (position < arguments.size()) {
-                text = arguments[position++];
-                return true;
-            }
-            usage(name + " needs a value");
+        if (!isFlag(name) && !takesValue(name)) {
+            usage("unknown option '" + name + "' (see --help)");
             return false;
-        };
+        }
         auto flag = [&](bool& field) {
             if (attached) {
                 usage(name + " takes no value");
@@ -199,9 +263,10 @@ private:
             return true;
         };
 
-        std::string text;
         if (name == "-h" || name == "--help")
             return flag(options.help);
+        if (name == "-V" || name == "--version")
+            return flag(options.version);
         if (name == "-q" || name == "--quiet")
             return flag(options.quiet);
         if (name == "-l" || name == "--list")
@@ -210,6 +275,8 @@ private:
             return flag(options.force);
         if (name == "--strict")
             return flag(options.strict);
+        if (name == "--mono")
+            return flag(options.mono);
         if (name == "--no-resample") {
             bool noResample = false;
             if (!flag(noResample))
@@ -217,8 +284,15 @@ private:
             options.resample = false;
             return true;
         }
-        if (!value(text))
+        std::string text;
+        if (attached) {
+            text = *attached;
+        } else if (position < arguments.size()) {
+            text = arguments[position++];
+        } else {
+            usage(name + " needs a value");
             return false;
+        }
         if (name == "-o" || name == "--output")
             return path(name, text, options.output);
         if (name == "--plugin")
@@ -241,15 +315,13 @@ private:
             return number(name, text, 1.0, 999.0, "a tempo from 1 to 999 beats per minute", options.tempo);
         if (name == "--tail")
             return number(name, text, 0.0, kMaxTailSeconds, "seconds from 0 to 3600", options.tailSeconds);
-        if (name == "-b" || name == "--block") {
-            std::optional<double> frames;
-            if (!number(name, text, 1.0, kMaxBlockSize, "a whole number of frames from 1 to 65536", frames))
+        if (name == "-b" || name == "--block")
+            return wholeNumber(name, text, kMaxBlockSize, "frames", options.blockSize);
+        if (name == "-j" || name == "--jobs") {
+            int32_t jobs = 0;
+            if (!wholeNumber(name, text, kMaxJobs, "renders at once", jobs))
                 return false;
-            if (*frames != std::floor(*frames)) {
-                usage(name + " '" + text + "': give a whole number of frames from 1 to 65536");
-                return false;
-            }
-            options.blockSize = static_cast<int32_t>(*frames);
+            options.jobs = jobs;
             return true;
         }
         if (name == "--format") {
@@ -258,14 +330,41 @@ private:
                 usage("--format '" + text + "': give " + containerNames());
             return options.container.has_value();
         }
-        if (name == "--bits") {
-            options.encoding = encodingNamed(text);
-            if (!options.encoding)
-                usage("--bits '" + text + "': give 16, 24 or float");
-            return options.encoding.has_value();
+        options.encoding = encodingNamed(text); // --bits
+        if (!options.encoding)
+            usage("--bits '" + text + "': give 16, 24 or float");
+        return options.encoding.has_value();
+    }
+
+    static bool isFlag(const std::string& name)
+    {
+        static const char* const kFlags[] = {"-h",     "--help",  "-V",      "--version", "-q",     "--quiet",
+                                             "-l",     "--list",  "-f",      "--force",   "--mono", "--no-resample",
+                                             "--strict"};
+        return std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
+    }
+
+    static bool takesValue(const std::string& name)
+    {
+        static const char* const kValued[] = {"-o",      "--output", "--plugin", "--load",  "--save", "--plot",
+                                              "--panel", "-m",       "--midi",   "-p",      "--program", "-s",
+                                              "--set",   "-t",       "--tempo",  "--tail",  "-b",     "--block",
+                                              "-j",      "--jobs",   "--format", "--bits"};
+        return std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
+    }
+
+    bool wholeNumber(const std::string& name, const std::string& text, int32_t high, const char* what, int32_t& field)
+    {
+        std::optional<double> parsed;
+        const std::string expected = "a whole number of " + std::string(what) + " from 1 to " + std::to_string(high);
+        if (!number(name, text, 1.0, high, expected.c_str(), parsed))
+            return false;
+        if (*parsed != std::floor(*parsed)) {
+            usage(name + " '" + text + "': give " + expected);
+            return false;
         }
-        usage("unknown option '" + name + "' (see --help)");
-        return false;
+        field = static_cast<int32_t>(*parsed);
+        return true;
     }
 
     bool path(const std::string& name, const std::string& text, std::optional<std::filesystem::path>& field)
@@ -309,16 +408,18 @@ private:
     bool setting(const std::string& text)
     {
         // Split at the last '=': names may hold anything but the value cannot.
+        // Blanks around the value go, as around the name.
         const auto equals = text.rfind('=');
-        if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+        const std::string value = equals == std::string::npos ? "" : trimBlanks(text.substr(equals + 1));
+        if (equals == std::string::npos || trimBlanks(text.substr(0, equals)).empty() || value.empty()) {
             usage("--set '" + text + "': give NAME=VALUE or INDEX=VALUE");
             return false;
         }
-        options.settings.push_back({text.substr(0, equals), text.substr(equals + 1)});
+        options.settings.push_back({text.substr(0, equals), value});
         return true;
     }
 
-    const std::vector<std::string>& arguments;
+    std::vector<std::string> arguments;
     size_t position = 0;
     RenderOptions options;
     Failure failure;
@@ -334,4 +435,9 @@ std::variant<RenderOptions, Failure> parseOptions(const std::vector<std::string>
 const char* helpText()
 {
     return kHelp;
+}
+
+std::string versionText()
+{
+    return std::string("dualfilter-render ") + DUALFILTER_VERSION + "\n";
 }

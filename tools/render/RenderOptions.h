@@ -25,6 +25,11 @@ struct ProgramChoice {
 struct RenderOptions {
     std::optional<std::filesystem::path> input; // none: the demo job
     std::optional<std::filesystem::path> output;
+    // Several inputs, rendered side by side into `outputDirectory` (or each
+    // beside itself under its default name); `input` and `output` are unset.
+    std::vector<std::filesystem::path> batchInputs;
+    std::optional<std::filesystem::path> outputDirectory;
+    std::optional<int32_t> jobs; // renders at once; default: one per core
     std::optional<std::filesystem::path> plugin;
     std::optional<std::filesystem::path> midiFile;
     std::optional<std::filesystem::path> plot;  // PNG of the dry and wet spectrograms
@@ -41,11 +46,15 @@ struct RenderOptions {
     std::optional<Container> container;
     std::optional<Encoding> encoding;
     bool force = false; // a derived output name may replace an existing file
+    bool mono = false; // mix the stereo result down to one channel
     bool quiet = false;
     bool help = false;
+    bool version = false;
     bool list = false; // print what the plug-in offers instead of rendering
 };
 
 std::variant<RenderOptions, Failure> parseOptions(const std::vector<std::string>& arguments);
 
 const char* helpText();
+// "dualfilter-render VERSION"
+std::string versionText();

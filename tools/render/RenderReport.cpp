@@ -25,13 +25,16 @@ std::string describe(const RenderReport& report)
     if (report.midiMessages)
         line += "; " + counted(*report.midiMessages, "MIDI event") + ", " +
                 counted(report.programChanges, "program change");
+    if (report.programChangeMessages > 0)
+        line += " (" + counted(report.programChangeMessages, "Program Change message") +
+                " ignored: the effect changes programs by notes 36 to 51 on channel 15)";
     // Integer samples clip at full scale; float ones keep what lies beyond.
     const bool clips = report.format.encoding != Encoding::float32 || report.format.container == Container::ogg;
     if (report.samplesBeyondFullScale == 0)
-        line += clips ? "; nothing clipped" : "; nothing beyond full scale";
+        line += "; nothing beyond full scale";
     else
-        line += "; " + counted(report.samplesBeyondFullScale, "sample") +
-                (clips ? " clipped at full scale" : " beyond full scale (kept: float)");
+        line += "; " + counted(report.samplesBeyondFullScale, "sample") + " beyond full scale" +
+                (clips ? " (clipped)" : " (kept: float)");
     std::snprintf(text, sizeof text, "; took %.2f s", report.seconds);
     return line + text;
 }

@@ -10,13 +10,14 @@
 #include <string>
 
 struct RenderReport {
-    std::string output; // as the user named it
+    std::string output; // as the user named it ("standard output" for "-")
     OutputFormat format;
     int sampleRate = 0;
     int64_t frames = 0;
     bool converted = false; // to the effect's rate and back
     std::optional<int64_t> midiMessages; // none without a MIDI file
-    int64_t programChanges = 0;
+    int64_t programChanges = 0;        // made by notes on channel 15
+    int64_t programChangeMessages = 0; // in the MIDI file, which the effect ignores
     int64_t samplesBeyondFullScale = 0;
     double seconds = 0.0; // wall-clock time of the whole job
 };

@@ -35,39 +35,80 @@ std::filesystem::path followLinks(const std::filesystem::path& path)
 
 std::unique_ptr<SafeOutput> SafeOutput::begin(const std::filesystem::path& target,
                                               const std::vector<std::filesystem::path>& protectedFiles,
-                                              Failure& failure)
+                                              Failure& failure, bool force)
 {
     std::error_code error;
     const auto temporaryDirectory = std::filesystem::temp_directory_path(error);
+    auto temporaryElsewhere = [&] { return std::make_unique<TemporaryFile>(temporaryDirectory / "dualfilter-render"); };
     if (isStandardStream(target))
-        return std::unique_ptr<SafeOutput>(new SafeOutput(
-            target, Kind::stream, std::make_unique<TemporaryFile>(temporaryDirectory / "dualfilter-render"), {}));
+        return std::unique_ptr<SafeOutput>(new SafeOutput(target, Kind::stream, temporaryElsewhere()));
 
+    // Followed by the system, not by name: /dev/stdout and /dev/fd/N lead to
+    // pipes that have no name to follow.
+    const auto status = std::filesystem::status(target, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+        return std::unique_ptr<SafeOutput>(new SafeOutput(target, Kind::stream, temporaryElsewhere()));
     const std::filesystem::path resolved = followLinks(target);
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, error))) {
         failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": its links never end in a file"};
         return nullptr;
     }
-    const auto status = std::filesystem::status(resolved, error);
     if (std::filesystem::is_directory(status)) {
         failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": it is a directory"};
         return nullptr;
     }
-    if (std::filesystem::exists(status))
-        for (const auto& file : protectedFiles)
-            if (std::filesystem::equivalent(resolved, file, error)) {
-                failure = {ExitCode::outputUnwritable,
-                           "refusing to overwrite " + file.string() + ", an input of this render"};
-                return nullptr;
-            }
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    if (!std::filesystem::exists(status))
+        return std::unique_ptr<SafeOutput>(new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved)));
+
+    for (const auto& file : protectedFiles)
+        if (std::filesystem::equivalent(resolved, file, error)) {
+            failure = {ExitCode::outputUnwritable, "refusing to overwrite " + file.string() + ", an input of this render"};
+            return nullptr;
+        }
+    if (std::filesystem::equivalent(resolved, executablePath(nullptr), error)) {
+        failure = {ExitCode::outputUnwritable, "refusing to overwrite " + target.string() + ": it is this renderer"};
+        return nullptr;
+    }
+    const bool writable = mayWrite(resolved);
+    if (!writable && !force) {
+        failure = {ExitCode::outputUnwritable, target.string() + " is read-only: give --force to replace it"};
+        return nullptr;
+    }
+    const auto directory = resolved.parent_path();
+    const bool directoryTakesFiles = mayCreateIn(directory);
+    if (writable && (hasOtherLinks(resolved) || !directoryTakesFiles || !canTakeOwnership(resolved)))
         return std::unique_ptr<SafeOutput>(new SafeOutput(
-            resolved, Kind::stream, std::make_unique<TemporaryFile>(temporaryDirectory / "dualfilter-render"), {}));
-    std::optional<std::filesystem::perms> permissions;
-    if (std::filesystem::exists(status))
-        permissions = status.permissions();
-    return std::unique_ptr<SafeOutput>(
-        new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved), permissions));
+            resolved, Kind::inPlace,
+            directoryTakesFiles ? std::make_unique<TemporaryFile>(resolved) : temporaryElsewhere()));
+    if (!directoryTakesFiles) {
+        failure = {ExitCode::outputUnwritable, "cannot replace " + target.string() +
+                                                   ": it is read-only and its directory takes no new files"};
+        return nullptr;
+    }
+    return std::unique_ptr<SafeOutput>(new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved)));
+}
+
+SafeOutput::~SafeOutput()
+{
+    if (streamDescriptor >= 0 && !isStandardStream(target))
+        closeDescriptor(streamDescriptor);
+}
+
+std::string SafeOutput::targetName() const
+{
+    return isStandardStream(target) ? "standard output" : target.string();
+}
+
+int SafeOutput::openStream(Failure& failure)
+{
+    if (streamDescriptor >= 0)
+        return streamDescriptor;
+    // A FIFO waits here for its reader.
+    streamDescriptor = isStandardStream(target) ? standardOutputDescriptor() : openExistingForWriting(target);
+    if (streamDescriptor < 0)
+        failure = {ExitCode::outputUnwritable, "cannot write " + targetName() + ": " + std::strerror(errno)};
+    return streamDescriptor;
 }
 
 bool SafeOutput::probe(Failure& failure)
@@ -85,11 +126,21 @@ bool SafeOutput::probe(Failure& failure)
 
 bool SafeOutput::commit(Failure& failure)
 {
-    if (kind == Kind::stream)
-        return copyIntoStream(failure);
+    if (kind == Kind::stream && streamDescriptor >= 0) {
+        const bool closed = isStandardStream(target) || closeDescriptor(streamDescriptor);
+        streamDescriptor = -1;
+        if (!closed)
+            failure = {ExitCode::outputUnwritable, "cannot finish " + targetName() + ": " + std::strerror(errno)};
+        return closed;
+    }
+    if (kind != Kind::file)
+        return copyIntoTarget(failure);
     std::error_code ignored;
-    if (permissions)
-        std::filesystem::permissions(temporaryPath(), *permissions, ignored);
+    const auto status = std::filesystem::status(target, ignored);
+    if (std::filesystem::exists(status)) {
+        copyOwnership(target, temporaryPath());
+        std::filesystem::permissions(temporaryPath(), status.permissions(), ignored);
+    }
     std::string error;
     if (!replaceFile(temporaryPath(), target, error)) {
         failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": " + error};
@@ -99,11 +150,12 @@ bool SafeOutput::commit(Failure& failure)
     return true;
 }
 
-bool SafeOutput::copyIntoStream(Failure& failure)
+bool SafeOutput::copyIntoTarget(Failure& failure)
 {
     const bool toStandardOutput = isStandardStream(target);
     std::FILE* from = std::fopen(temporaryPath().c_str(), "rb");
-    // Devices and FIFOs are opened as they are: nothing is created or replaced.
+    // Devices, FIFOs and files kept in place are opened as they are: nothing
+    // is created, and a file keeps its inode, links, owner and permissions.
     std::FILE* to = !from ? nullptr : toStandardOutput ? stdout : std::fopen(target.c_str(), "wb");
     bool done = to && copyAllBytes(from, to);
     const int error = errno;
@@ -112,8 +164,7 @@ bool SafeOutput::copyIntoStream(Failure& failure)
     if (to && !toStandardOutput)
         done = std::fclose(to) == 0 && done;
     if (!done)
-        failure = {ExitCode::outputUnwritable, "cannot write " + (toStandardOutput ? "standard output" : target.string()) +
-                                                   ": " + std::strerror(error)};
+        failure = {ExitCode::outputUnwritable, "cannot write " + targetName() + ": " + std::strerror(error)};
     return done;
 }
 

@@ -26,6 +26,14 @@ public:
     // with the format in `info`.
     static std::unique_ptr<SoundFile> open(const std::filesystem::path& path, int mode, SF_INFO& info,
                                            OpenError& error);
+    // Writes the format in `info` into an open descriptor (standard output,
+    // a FIFO, a device) as it is made. Where the descriptor cannot seek, the
+    // header goes out with a length that stands for "unknown", and what
+    // libsndfile later rewrites at the start is dropped: valid for WAV, AU,
+    // FLAC and Ogg, whose readers take a stream of unknown length.
+    static std::unique_ptr<SoundFile> openDescriptor(int descriptor, SF_INFO& info, OpenError& error);
+    // True when the descriptor can be written as a file (a regular file at its start).
+    static bool isSeekableFromStart(int descriptor);
     // Closes without reporting; `close` reports.
     ~SoundFile();
 
@@ -36,6 +44,8 @@ public:
     // What made the last read or write fall short: the system's reason when
     // there is one, else libsndfile's.
     std::string error() const;
+    // True when the file itself failed (not the format's decoder).
+    bool hasSystemError() const { return !systemError.empty(); }
     // Finishes libsndfile's file (its header, for writing), then flushes and
     // closes the file. Empty when all went well, else what failed: a write
     // that failed at any point, even one libsndfile did not report, counts.
@@ -43,8 +53,16 @@ public:
 
 private:
     SoundFile(std::FILE* stream, std::unique_ptr<char[]> buffer) : stream(stream), buffer(std::move(buffer)) {}
+    static std::unique_ptr<SoundFile> openOn(std::FILE* stream, int mode, SF_INFO& info, SF_VIRTUAL_IO& io,
+                                             OpenError& error);
 
     static SF_VIRTUAL_IO virtualIo;
+    static SF_VIRTUAL_IO streamIo;
+    // The stream's side of `streamIo`: the header is held until open ends,
+    // marked as of unknown length, then sent; from then on bytes go out as
+    // they come, and rewrites of what went out are dropped.
+    sf_count_t streamWrite(const char* data, sf_count_t count);
+    bool releaseHeader(int sndfileFormat);
     // Keeps the first failure of the file itself.
     void noteSystemError();
 
@@ -52,4 +70,8 @@ private:
     std::unique_ptr<char[]> buffer; // the stream's; outlives it
     SNDFILE* handle = nullptr;
     std::string systemError;
+    std::string held; // the header, before it is sent
+    bool released = false;
+    sf_count_t position = 0; // where libsndfile writes next
+    sf_count_t end = 0;      // all it has written; all that went out, once released
 };

@@ -17,21 +17,27 @@ std::optional<Failure> writeStreamToFile(StereoStream& stream, const OutputFile&
                                          const Console& console, int64_t* samplesBeyondFullScale)
 {
     Failure failure;
-    auto safeOutput = SafeOutput::begin(output.path, protectedFiles, failure);
+    auto safeOutput = SafeOutput::begin(output.path, protectedFiles, failure, output.force);
     if (!safeOutput)
         return failure;
-    auto writer = AudioFileWriter::create(safeOutput->temporaryPath(), output.path.string(), output.format,
-                                          output.sampleRate, failure);
+    const std::string name = isStandardStream(output.path) ? "standard output" : output.path.string();
+    std::unique_ptr<AudioFileWriter> writer;
+    if (!safeOutput->isStream()) {
+        writer = AudioFileWriter::create(safeOutput->temporaryPath(), name, output.format, output.sampleRate, failure);
+    } else if (const int descriptor = safeOutput->openStream(failure); descriptor >= 0) {
+        writer = AudioFileWriter::createOnDescriptor(descriptor, name, output.format, output.sampleRate, failure);
+    }
     if (!writer)
         return failure;
 
     const int64_t total = stream.length();
-    Progress progress(output.path.filename().string(), total, isTerminal(stderr) && !console.isQuiet());
+    Progress progress(isStandardStream(output.path) ? name : output.path.filename().string(), total,
+                      isTerminal(stderr) && console.showsProgress());
     std::vector<float> chunk(2 * kChunkFrames);
     int64_t done = 0;
     while (done < total) {
         if (interruptionRequested())
-            return Failure{interruptionExitCode(), "interrupted; " + output.path.string() + " not written"};
+            return Failure{ExitCode::failed, name + (safeOutput->isStream() ? " not finished" : " not written")};
         const int32_t got = stream.read(chunk.data(), kChunkFrames);
         if (got > 0 && !writer->write(chunk.data(), got, failure))
             return failure;

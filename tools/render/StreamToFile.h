@@ -1,5 +1,5 @@
-// Pulls a stream to its end into an output file, written safely, with a
-// progress bar and a stop on interruption.
+// Pulls a stream to its end into an output file, written safely (a stream
+// output as it is rendered), with a progress bar and a stop on interruption.
 #pragma once
 
 #include "Console.h"
@@ -14,6 +14,7 @@ struct OutputFile {
     std::filesystem::path path;
     OutputFormat format;
     int sampleRate;
+    bool force = false; // a read-only file may be replaced
 };
 
 // `samplesBeyondFullScale`, if given, receives how many samples exceeded full scale.
