@@ -44,10 +44,9 @@ public:
     // current design (a unit whose LFO and follower hold still) keeps it.
     bool updateCoefficients(float c, float r)
     {
-        if (designCurrent && sameBits(c, requestedCutoff) && sameBits(r, resonance) &&
-            sameBits(lfoValue, designedLfoValue) && sameBits(lfoDepth, designedLfoDepth))
+        if (!takeDesignInputs(c, r))
             return false;
-        design(c, r);
+        runDesign();
         return true;
     }
 
@@ -99,6 +98,23 @@ private:
     // that neither designs nor ticks look the row up.
     void takeType(int t);
     void design(float c, float r);
+    // The two halves of updateCoefficients, so that a pair of filters can
+    // share one run of a design in lanes: the inputs, answering whether they
+    // differ from the current design's, and the design.
+    bool takeDesignInputs(float c, float r)
+    {
+        if (designCurrent && sameBits(c, requestedCutoff) && sameBits(r, resonance) &&
+            sameBits(lfoValue, designedLfoValue) && sameBits(lfoDepth, designedLfoDepth))
+            return false;
+        prepareDesign(c, r);
+        return true;
+    }
+    void prepareDesign(float c, float r);
+    void runDesign()
+    {
+        if (designer)
+            designer(coef, position, resonance, sampleTime);
+    }
 
     // The algorithms, written once for a plain float and for a Stereo pair
     // of samples sharing one design: each step is lane-wise, so a pair gives
@@ -133,6 +149,7 @@ private:
     int type;
     FilterStructure structure;
     FilterDesign designer; // nullptr outside the table
+    FilterDesignLanes designerLanes;
     float cutoff;
     float resonance;
     Coefficients coef;
@@ -142,6 +159,7 @@ private:
     // clear designCurrent.
     bool designCurrent = false;
     float requestedCutoff = 0.0f;
+    float position = 0.0f; // the frequency position e of the design
     float designedLfoValue = 0.0f;
     float designedLfoDepth = 0.0f;
 };

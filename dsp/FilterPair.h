@@ -19,8 +19,11 @@ public:
     // Hands the design and the memory back to the filters.
     ~FilterPair()
     {
-        if (redesigned)
+        if (redesigned) {
+            for (int i = 0; i < Filter::kNumCoefficients; ++i)
+                left.coef[i] = coefficients[i][0];
             right.copyDesignFrom(left);
+        }
         for (int i = 0; i < Filter::kNumStates; ++i) {
             left.state[i] = state[i][0];
             right.state[i] = state[i][1];
@@ -33,12 +36,42 @@ public:
     // design is to use.
     void updateCoefficients(float c, float r, float lfoValue)
     {
+        if (takeDesignInputs(c, r, lfoValue))
+            design();
+    }
+
+    // The two halves of updateCoefficients: the inputs, answering whether a
+    // design is due, and the design.
+    bool takeDesignInputs(float c, float r, float lfoValue)
+    {
         left.setLfoValue(lfoValue);
-        if (!left.updateCoefficients(c, r))
+        return left.takeDesignInputs(c, r);
+    }
+    void design()
+    {
+        left.runDesign();
+        tookDesign();
+    }
+    // The designs due in two units at once: one run in lanes where both
+    // filters have the same design for lanes.
+    static void designBoth(FilterPair& a, FilterPair& b)
+    {
+        const FilterDesignLanes lanes = a.left.designerLanes;
+        if (!lanes || lanes != b.left.designerLanes) {
+            a.design();
+            b.design();
             return;
-        redesigned = true;
-        resting = false;
-        takeCoefficients();
+        }
+        FilterCoefficientLanes coef{};
+        lanes(coef, FloatLanes{a.left.position, b.left.position}, FloatLanes{a.left.resonance, b.left.resonance},
+              FloatLanes{a.left.sampleTime, b.left.sampleTime});
+        // The left filters take their coefficients when the block ends.
+        for (int i = 0; i < Filter::kNumCoefficients; ++i) {
+            a.coefficients[i] = __builtin_shufflevector(coef[i], coef[i], 0, 0, 0, 0);
+            b.coefficients[i] = __builtin_shufflevector(coef[i], coef[i], 1, 1, 1, 1);
+        }
+        a.redesigned = b.redesigned = true;
+        a.resting = b.resting = false;
     }
 
     // One sample on each channel, the bits of each filter's own tick.
@@ -47,16 +80,19 @@ public:
     // tick, for input that is mostly silence: a silent tick that leaves the
     // memory's bits as they were gives the same output at every further
     // silent tick of the same design, so the pair rests on it, and decayed
-    // tails cost one compare per sample.
+    // tails cost a compare per sample. A pair looks for rest once, at its
+    // first silent tick, so that a decaying tail costs no more than sound.
     Stereo tickMostlySilent(Stereo x)
     {
         // Both zeros read as +0 in the tick: one case.
-        if (!allOf(x == 0.0f)) {
+        if (resting) {
+            if (allOf(x == 0.0f))
+                return restingOutput;
             resting = false;
-            return tick(x);
         }
-        if (resting)
-            return restingOutput;
+        if (lookedForRest || !allOf(x == 0.0f))
+            return tick(x);
+        lookedForRest = true;
         const Filter::States<Stereo> before = state;
         restingOutput = tick(x);
         LaneMask same = std::bit_cast<LaneMask>(before[0]) == std::bit_cast<LaneMask>(state[0]);
@@ -67,6 +103,12 @@ public:
     }
 
 private:
+    void tookDesign()
+    {
+        redesigned = true;
+        resting = false;
+        takeCoefficients();
+    }
     void takeCoefficients()
     {
         for (int i = 0; i < Filter::kNumCoefficients; ++i)
@@ -80,5 +122,6 @@ private:
     // The left filter was redesigned in this block.
     bool redesigned = false;
     bool resting = false;
+    bool lookedForRest = false;
     Stereo restingOutput{};
 };
