@@ -102,6 +102,9 @@ public:
         return restingOutput;
     }
 
+    // The last tick came from rest.
+    bool isResting() const { return resting; }
+
 private:
     void tookDesign()
     {
