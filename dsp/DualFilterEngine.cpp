@@ -73,15 +73,6 @@ float gainTarget(float gain, bool freeEnvOn, float freeEnvGain)
     return target;
 }
 
-// Both channels all zeros, of either sign.
-bool isSilent(const float* left, const float* right, int32_t frames)
-{
-    for (int32_t i = 0; i < frames; ++i)
-        if (left[i] != 0.0f || right[i] != 0.0f)
-            return false;
-    return true;
-}
-
 } // namespace
 
 DualFilterEngine::DualFilterEngine(const EngineSettings& settings) : settings(settings) {}
@@ -206,10 +197,9 @@ DualFilterEngine::UnitSteps DualFilterEngine::stepsOf(const UnitFrame& unit, int
             (settings.get(index, UnitSetting::resonance) - unit.resonance) * 0.25f};
 }
 
-template <bool mostlySilent>
 float DualFilterEngine::runUnit(FilterPair& unit, Stereo& samples, BlockGlide& gain)
 {
-    samples = mostlySilent ? unit.tickMostlySilent(samples) : unit.tick(samples);
+    samples = unit.tick(samples);
     samples *= gain.step();
     return std::fabs(samples[0]);
 }
@@ -336,58 +326,50 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     int32_t quietFrames = 0;
     const bool on[kNumUnits] = {settings.unit[0].on, settings.unit[1].on};
 
-    // Silent blocks get a loop of their own, whose filters may rest, so that
-    // the loop for sound has no test for it.
-    const auto runFrames = [&]<bool silent>() {
-        for (int32_t i = 0; i < sampleFrames; ++i) {
-            Stereo in = stereo(inLeft[i], inRight[i]);
-            if (i == 0)
-                in = flushDenormal(in);
-            const Stereo kept = replacing ? Stereo{} : stereo(outLeft[i], outRight[i]);
-            const float levelIn = std::fabs(in[0]);
-            Stereo out = in;
+    for (int32_t i = 0; i < sampleFrames; ++i) {
+        Stereo in = stereo(inLeft[i], inRight[i]);
+        if (i == 0)
+            in = flushDenormal(in);
+        const Stereo kept = replacing ? Stereo{} : stereo(outLeft[i], outRight[i]);
+        const float levelIn = std::fabs(in[0]);
+        Stereo out = in;
 
-            if (!settings.parallel) {
-                if (on[0])
-                    level[0] = runUnit<silent>(units[0].filters, out, gains[0]);
-                driveStage(settings, drive, out);
-                if (on[1])
-                    level[1] = runUnit<silent>(units[1].filters, out, gains[1]);
-            } else {
-                // Unit 1 runs even while off, so its filters keep following the input.
-                Stereo unit1Out = in;
-                level[0] = runUnit<silent>(units[0].filters, unit1Out, gains[0]);
-                if (on[0])
-                    out = unit1Out;
-                if (on[1]) {
-                    Stereo unit2Out = in;
-                    level[1] = runUnit<silent>(units[1].filters, unit2Out, gains[1]);
-                    out = on[0] ? (unit2Out + out) * 0.5f : unit2Out;
-                }
-                driveStage(settings, drive, out);
+        if (!settings.parallel) {
+            if (on[0])
+                level[0] = runUnit(units[0].filters, out, gains[0]);
+            driveStage(settings, drive, out);
+            if (on[1])
+                level[1] = runUnit(units[1].filters, out, gains[1]);
+        } else {
+            // Unit 1 runs even while off, so its filters keep following the input.
+            Stereo unit1Out = in;
+            level[0] = runUnit(units[0].filters, unit1Out, gains[0]);
+            if (on[0])
+                out = unit1Out;
+            if (on[1]) {
+                Stereo unit2Out = in;
+                level[1] = runUnit(units[1].filters, unit2Out, gains[1]);
+                out = on[0] ? (unit2Out + out) * 0.5f : unit2Out;
             }
-
-            const float volume = vol.step();
-            out *= volume * volume * 10.0f;
-
-            frame.meters.update(FloatLanes{level[0], level[1], levelIn, std::fabs(out[0])});
-
-            followLevels(frame, settings, levelIn, level[0]);
-            updateModulation(frame, settings, quarter, i == 0, units, quietFrames);
-
-            out = softClip(out);
-            frame.limiter.apply(out);
-
-            if (!replacing)
-                out += kept;
-            outLeft[i] = out[0];
-            outRight[i] = out[1];
+            driveStage(settings, drive, out);
         }
-    };
-    if (isSilent(inLeft, inRight, sampleFrames))
-        runFrames.operator()<true>();
-    else
-        runFrames.operator()<false>();
+
+        const float volume = vol.step();
+        out *= volume * volume * 10.0f;
+
+        frame.meters.update(FloatLanes{level[0], level[1], levelIn, std::fabs(out[0])});
+
+        followLevels(frame, settings, levelIn, level[0]);
+        updateModulation(frame, settings, quarter, i == 0, units, quietFrames);
+
+        out = softClip(out);
+        frame.limiter.apply(out);
+
+        if (!replacing)
+            out += kept;
+        outLeft[i] = out[0];
+        outRight[i] = out[1];
+    }
 
     frameState = frame;
     for (int u = 0; u < kNumUnits; ++u) {

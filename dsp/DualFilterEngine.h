@@ -128,7 +128,6 @@ private:
                       int32_t quarter, bool resetsCounter);
     // One unit on both channels, in place: its filters, then its smoothed
     // gain. Answers the unit's level, that of its left output.
-    template <bool mostlySilent>
     static float runUnit(FilterPair& unit, Stereo& samples, BlockGlide& gain);
     static void driveStage(const BlockSettings& settings, BlockGlide& drive, Stereo& samples);
     static void followLevels(FrameState& frame, const BlockSettings& settings, float levelIn, float level1);

@@ -71,45 +71,15 @@ public:
             b.coefficients[i] = __builtin_shufflevector(coef[i], coef[i], 1, 1, 1, 1);
         }
         a.redesigned = b.redesigned = true;
-        a.resting = b.resting = false;
     }
 
     // One sample on each channel, the bits of each filter's own tick.
     Stereo tick(Stereo x) { return Filter::tickWith(left.structure, coefficients, state, x); }
 
-    // tick, for input that is mostly silence: a silent tick that leaves the
-    // memory's bits as they were gives the same output at every further
-    // silent tick of the same design, so the pair rests on it, and decayed
-    // tails cost a compare per sample. A pair looks for rest once, at its
-    // first silent tick, so that a decaying tail costs no more than sound.
-    Stereo tickMostlySilent(Stereo x)
-    {
-        // Both zeros read as +0 in the tick: one case.
-        if (resting) {
-            if (allOf(x == 0.0f))
-                return restingOutput;
-            resting = false;
-        }
-        if (lookedForRest || !allOf(x == 0.0f))
-            return tick(x);
-        lookedForRest = true;
-        const Filter::States<Stereo> before = state;
-        restingOutput = tick(x);
-        LaneMask same = std::bit_cast<LaneMask>(before[0]) == std::bit_cast<LaneMask>(state[0]);
-        for (int i = 1; i < Filter::kNumStates; ++i)
-            same &= std::bit_cast<LaneMask>(before[i]) == std::bit_cast<LaneMask>(state[i]);
-        resting = allOf(same);
-        return restingOutput;
-    }
-
-    // The last tick came from rest.
-    bool isResting() const { return resting; }
-
 private:
     void tookDesign()
     {
         redesigned = true;
-        resting = false;
         takeCoefficients();
     }
     void takeCoefficients()
@@ -124,7 +94,4 @@ private:
     std::array<Stereo, Filter::kNumCoefficients> coefficients;
     // The left filter was redesigned in this block.
     bool redesigned = false;
-    bool resting = false;
-    bool lookedForRest = false;
-    Stereo restingOutput{};
 };

@@ -584,40 +584,6 @@ TEST(FilterPair, DesigningBothUnitsMatchesEachAlone)
         }
 }
 
-// A pair on mostly silent input rests once its memory stops changing, and
-// gives the bits of plain ticks throughout: through a decaying tail, a long
-// silence of either zero, a redesign during it, a denormal and sound again.
-TEST(FilterPair, RestingOnSilenceKeepsTheBits)
-{
-    for (int type = 0; type < kNumFilterTypes; ++type) {
-        for (const float resonance : {0.0f, 0.9f, 1.0f}) {
-            Filter left = designed(type, 0.2f, resonance), right = left;
-            Filter plainLeft = left, plainRight = left;
-            int rests = 0;
-            for (int block = 0; block < 240; ++block) { // a pair lives for a block, as in the engine
-                FilterPair pair(left, right);
-                for (int i = block * 500; i < (block + 1) * 500; ++i) {
-                    if (i == 90250) {
-                        pair.updateCoefficients(0.5f, resonance, 0.0f);
-                        plainLeft.updateCoefficients(0.5f, resonance);
-                        plainRight.updateCoefficients(0.5f, resonance);
-                    }
-                    const bool sound = i < 300 || i == 100000 || i > 110000;
-                    const float l = sound ? 0.5f * std::sin(0.01f * static_cast<float>(i)) : i % 3 ? 0.0f : -0.0f;
-                    const float r = i == 95000 ? kDenormal : sound ? -l : 0.0f;
-                    const Stereo y = pair.tickMostlySilent(stereo(l, r));
-                    rests += pair.isResting();
-                    ASSERT_TRUE(sameBits(y[0], plainLeft.tick(l)) && sameBits(y[1], plainRight.tick(r)))
-                        << "type " << type << " resonance " << resonance << " sample " << i;
-                }
-            }
-            if (resonance == 0.0f) {
-                EXPECT_GT(rests, 0) << "type " << type;
-            }
-        }
-    }
-}
-
 TEST(Filter, CopyingADifferentTypeClearsTheState)
 {
     Filter source = designed(kRbjHp, 0.25f, 0.5f);
