@@ -262,7 +262,9 @@ bool DualFilterEngine::modulateUnit(FrameState& frame, int u, UnitRun& run, cons
         ++run.skippedLfoTicks;
     else
         lfoValue = lfos[u].tick();
-    return run.filters.takeDesignInputs(c * c, state.resonance, lfoValue);
+    run.designCutoff = c * c;
+    run.designResonance = state.resonance;
+    return run.filters.needsDesign(run.designCutoff, run.designResonance, lfoValue);
 }
 
 void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, int32_t quarter,
@@ -288,11 +290,12 @@ void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& 
         designDue[u] = modulateUnit(frame, u, units[u], unit, everyFrame, quarter, unit.resetsCounter);
     }
     if (designDue[0] && designDue[1])
-        FilterPair::designBoth(units[0].filters, units[1].filters);
+        FilterPair::designBoth(units[0].filters, units[0].designCutoff, units[0].designResonance, units[1].filters,
+                               units[1].designCutoff, units[1].designResonance);
     else if (designDue[0])
-        units[0].filters.design();
+        units[0].filters.design(units[0].designCutoff, units[0].designResonance);
     else if (designDue[1])
-        units[1].filters.design();
+        units[1].filters.design(units[1].designCutoff, units[1].designResonance);
 }
 
 // Flattened: with every helper and tick inlined, the frame state stays in

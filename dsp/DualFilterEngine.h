@@ -115,6 +115,9 @@ private:
         FilterPair filters;
         UnitSteps steps;
         int32_t skippedLfoTicks = 0;
+        // The inputs of the design due at this frame.
+        float designCutoff = 0.0f;
+        float designResonance = 0.0f;
     };
 
     BlockSettings readSettings() const;

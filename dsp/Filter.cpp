@@ -49,7 +49,8 @@ void Filter::setType(int t)
 void Filter::design(float c, float r)
 {
     prepareDesign(c, r);
-    runDesign();
+    if (designer)
+        designer(coef, position, resonance, sampleTime);
 }
 
 void Filter::prepareDesign(float c, float r)

@@ -44,9 +44,9 @@ public:
     // current design (a unit whose LFO and follower hold still) keeps it.
     bool updateCoefficients(float c, float r)
     {
-        if (!takeDesignInputs(c, r))
+        if (!needsDesign(c, r))
             return false;
-        runDesign();
+        design(c, r);
         return true;
     }
 
@@ -98,23 +98,14 @@ private:
     // that neither designs nor ticks look the row up.
     void takeType(int t);
     void design(float c, float r);
-    // The two halves of updateCoefficients, so that a pair of filters can
-    // share one run of a design in lanes: the inputs, answering whether they
-    // differ from the current design's, and the design.
-    bool takeDesignInputs(float c, float r)
+    // Whether a design for these inputs would differ from the current one.
+    bool needsDesign(float c, float r) const
     {
-        if (designCurrent && sameBits(c, requestedCutoff) && sameBits(r, resonance) &&
-            sameBits(lfoValue, designedLfoValue) && sameBits(lfoDepth, designedLfoDepth))
-            return false;
-        prepareDesign(c, r);
-        return true;
+        return !designCurrent || !sameBits(c, requestedCutoff) || !sameBits(r, resonance) ||
+               !sameBits(lfoValue, designedLfoValue) || !sameBits(lfoDepth, designedLfoDepth);
     }
+    // design's first half: takes the inputs and the frequency position.
     void prepareDesign(float c, float r);
-    void runDesign()
-    {
-        if (designer)
-            designer(coef, position, resonance, sampleTime);
-    }
 
     // The algorithms, written once for a plain float and for a Stereo pair
     // of samples sharing one design: each step is lane-wise, so a pair gives

@@ -36,32 +36,36 @@ public:
     // design is to use.
     void updateCoefficients(float c, float r, float lfoValue)
     {
-        if (takeDesignInputs(c, r, lfoValue))
-            design();
+        if (needsDesign(c, r, lfoValue))
+            design(c, r);
     }
 
-    // The two halves of updateCoefficients: the inputs, answering whether a
-    // design is due, and the design.
-    bool takeDesignInputs(float c, float r, float lfoValue)
+    // The two halves of updateCoefficients: whether a design is due, and the
+    // design.
+    bool needsDesign(float c, float r, float lfoValue)
     {
         left.setLfoValue(lfoValue);
-        return left.takeDesignInputs(c, r);
+        return left.needsDesign(c, r);
     }
-    void design()
+    void design(float c, float r)
     {
-        left.runDesign();
-        tookDesign();
+        left.design(c, r);
+        redesigned = true;
+        takeCoefficients();
     }
     // The designs due in two units at once: one run in lanes where both
-    // filters have the same design for lanes.
-    static void designBoth(FilterPair& a, FilterPair& b)
+    // filters have the same design for lanes. Out of line, as the single
+    // designs are, so that the engine's loop makes one call for both.
+    [[gnu::noinline]] static void designBoth(FilterPair& a, float cA, float rA, FilterPair& b, float cB, float rB)
     {
         const FilterDesignLanes lanes = a.left.designerLanes;
         if (!lanes || lanes != b.left.designerLanes) {
-            a.design();
-            b.design();
+            a.design(cA, rA);
+            b.design(cB, rB);
             return;
         }
+        a.left.prepareDesign(cA, rA);
+        b.left.prepareDesign(cB, rB);
         FilterCoefficientLanes coef{};
         lanes(coef, FloatLanes{a.left.position, b.left.position}, FloatLanes{a.left.resonance, b.left.resonance},
               FloatLanes{a.left.sampleTime, b.left.sampleTime});
@@ -77,11 +81,6 @@ public:
     Stereo tick(Stereo x) { return Filter::tickWith(left.structure, coefficients, state, x); }
 
 private:
-    void tookDesign()
-    {
-        redesigned = true;
-        takeCoefficients();
-    }
     void takeCoefficients()
     {
         for (int i = 0; i < Filter::kNumCoefficients; ++i)

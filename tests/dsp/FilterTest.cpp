@@ -561,10 +561,10 @@ TEST(FilterPair, DesigningBothUnitsMatchesEachAlone)
                     const float c[2] = {unit(random), i == 7 ? 0.0f : unit(random)};
                     const float r[2] = {unit(random), i == 9 ? 1.0f : unit(random)};
                     const float lfo[2] = {2.0f * unit(random) - 1.0f, 2.0f * unit(random) - 1.0f};
-                    const bool dueA = pairA.takeDesignInputs(c[0], r[0], lfo[0]);
-                    const bool dueB = pairB.takeDesignInputs(c[1], r[1], lfo[1]);
+                    const bool dueA = pairA.needsDesign(c[0], r[0], lfo[0]);
+                    const bool dueB = pairB.needsDesign(c[1], r[1], lfo[1]);
                     ASSERT_TRUE(dueA && dueB);
-                    FilterPair::designBoth(pairA, pairB);
+                    FilterPair::designBoth(pairA, c[0], r[0], pairB, c[1], r[1]);
                     aloneA.setLfoValue(lfo[0]);
                     aloneA.updateCoefficients(c[0], r[0]);
                     aloneB.setLfoValue(lfo[1]);
