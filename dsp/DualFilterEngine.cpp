@@ -262,6 +262,11 @@ bool DualFilterEngine::modulateUnit(FrameState& frame, int u, UnitRun& run, cons
         ++run.skippedLfoTicks;
     else
         lfoValue = lfos[u].tick();
+    // Only a design that can share a run in lanes waits for the other unit's.
+    if (!run.filters.designsInLanes()) {
+        run.filters.updateCoefficients(c * c, state.resonance, lfoValue);
+        return false;
+    }
     run.designCutoff = c * c;
     run.designResonance = state.resonance;
     return run.filters.needsDesign(run.designCutoff, run.designResonance, lfoValue);

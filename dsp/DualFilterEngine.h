@@ -126,7 +126,8 @@ private:
     // quietFrames counts the frames at which only the step counter moved.
     void updateModulation(FrameState& frame, const BlockSettings& settings, int32_t quarter, bool firstFrame,
                           UnitRun (&units)[kNumUnits], int32_t& quietFrames);
-    // Answers whether the unit's design is due.
+    // Answers whether the unit's design is due and waits for the other
+    // unit's, to share a run in lanes.
     bool modulateUnit(FrameState& frame, int unit, UnitRun& run, const UnitBlock& settings, bool everyFrame,
                       int32_t quarter, bool resetsCounter);
     // One unit on both channels, in place: its filters, then its smoothed

@@ -40,6 +40,9 @@ public:
             design(c, r);
     }
 
+    // Whether the filters' type has a design for lanes.
+    bool designsInLanes() const { return left.designerLanes != nullptr; }
+
     // The two halves of updateCoefficients: whether a design is due, and the
     // design.
     bool needsDesign(float c, float r, float lfoValue)
