@@ -152,6 +152,44 @@ void BM_DecayTestSettingsLoud(benchmark::State& state)
     processAfterBurst(state, 0.5f);
 }
 
+// The yardstick the effect's costs are compared with, run in the same
+// minutes: a plain direct-form I stereo chain of four biquads with fixed
+// low-pass coefficients, the work of an everyday filter plug-in.
+void BM_AnchorFourBiquads(benchmark::State& state)
+{
+    struct Biquad {
+        float b0 = 0.0675f, b1 = 0.135f, b2 = 0.0675f, a1 = -1.143f, a2 = 0.413f;
+        float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+        float tick(float x)
+        {
+            const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    Biquad chain[2][4];
+    Stereo in, out;
+    fillNoise(in, 0.5f);
+    for (auto _ : state) {
+        for (int c = 0; c < 2; ++c) {
+            const std::vector<float>& from = c == 0 ? in.left : in.right;
+            std::vector<float>& to = c == 0 ? out.left : out.right;
+            for (size_t i = 0; i < from.size(); ++i) {
+                float x = from[i];
+                for (Biquad& biquad : chain[c])
+                    x = biquad.tick(x);
+                to[i] = x;
+            }
+        }
+        benchmark::DoNotOptimize(out.left.data());
+        benchmark::DoNotOptimize(out.right.data());
+    }
+    reportRate(state);
+}
+
 void BM_CreateInstance(benchmark::State& state)
 {
     // As a host gets it: the effect with its editor attached.
@@ -223,6 +261,7 @@ void operator delete[](void* p, std::size_t) noexcept
     std::free(p);
 }
 
+BENCHMARK(BM_AnchorFourBiquads);
 BENCHMARK(BM_DefaultProgram);
 BENCHMARK(BM_Unmodulated);
 BENCHMARK(BM_BothUnitsModulated);

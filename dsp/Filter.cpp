@@ -35,6 +35,7 @@ void Filter::takeType(int t)
     type = t;
     structure = info ? info->structure : FilterStructure::silent;
     designer = info ? info->design : nullptr;
+    designerLanes = info ? info->designLanes : nullptr;
 }
 
 void Filter::setType(int t)
@@ -47,6 +48,13 @@ void Filter::setType(int t)
 
 void Filter::design(float c, float r)
 {
+    prepareDesign(c, r);
+    if (designer)
+        designer(coef, position, resonance, sampleTime);
+}
+
+void Filter::prepareDesign(float c, float r)
+{
     designCurrent = designer != nullptr;
     requestedCutoff = c;
     designedLfoValue = lfoValue;
@@ -55,10 +63,7 @@ void Filter::design(float c, float r)
     resonance = r;
     // The LFO offset adds to the cutoff position, the square root of c.
     const float d = clampUnit(std::sqrt(cutoff) + lfoDepth * lfoValue * 0.5f);
-    const float e = d * d;
-
-    if (designer)
-        designer(coef, e, r, sampleTime);
+    position = d * d;
 }
 
 void Filter::copyDesignFrom(const Filter& other)
@@ -70,6 +75,7 @@ void Filter::copyDesignFrom(const Filter& other)
         type = other.type;
         structure = other.structure;
         designer = other.designer;
+        designerLanes = other.designerLanes;
     }
     cutoff = other.cutoff;
     resonance = other.resonance;
@@ -80,4 +86,5 @@ void Filter::copyDesignFrom(const Filter& other)
     requestedCutoff = other.requestedCutoff;
     designedLfoValue = other.designedLfoValue;
     designedLfoDepth = other.designedLfoDepth;
+    position = other.position;
 }
