@@ -38,7 +38,8 @@ std::optional<Failure> renderBatch(const RenderOptions& options, const std::file
     const size_t total = options.batchInputs.size();
     const size_t jobs = std::min<size_t>(
         total, options.jobs ? static_cast<size_t>(*options.jobs) : std::max(1u, std::thread::hardware_concurrency()));
-    const Console jobConsole(options.quiet, jobs == 1);
+    const bool drawProgress = jobs > 1 && console.showsProgress() && isTerminal(stderr);
+    const Console jobConsole(options.quiet, jobs == 1, drawProgress);
     std::atomic<size_t> next{0}, done{0}, failed{0};
     std::mutex firstFailureLock;
     std::optional<ExitCode> firstFailure;
@@ -63,7 +64,6 @@ std::optional<Failure> renderBatch(const RenderOptions& options, const std::file
     std::vector<std::thread> workers;
     for (size_t i = 0; i < jobs; ++i)
         workers.emplace_back(work);
-    const bool drawProgress = jobs > 1 && console.showsProgress() && isTerminal(stderr);
     while (drawProgress && done < total && !interruptionRequested()) {
         showProgress(done, total);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -80,7 +80,8 @@ std::optional<Failure> renderBatch(const RenderOptions& options, const std::file
     if (failed > 0)
         return Failure{*firstFailure, std::to_string(failed.load()) + " of " + std::to_string(total) + " files failed"};
     char summary[128];
-    std::snprintf(summary, sizeof summary, "rendered %zu files, %zu at a time; took %.2f s", total, jobs, seconds);
+    std::snprintf(summary, sizeof summary, "rendered %zu file%s, %zu at a time; took %.2f s", total,
+                  total == 1 ? "" : "s", jobs, seconds);
     console.note(summary);
     return std::nullopt;
 }

@@ -181,7 +181,7 @@ public:
             if (options.help || options.version)
                 return options;
         }
-        if (positional.size() > 2 || (options.output && positional.size() == 2 && isDirectory(*options.output)))
+        if (positional.size() > 2 || (options.output && !positional.empty() && isDirectory(*options.output)))
             return batch(positional);
         if (!positional.empty())
             options.input = positional[0];
