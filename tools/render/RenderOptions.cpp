@@ -215,6 +215,12 @@ private:
         if (!isDirectory(*options.output))
             return usage("several inputs: --output must be a directory for their outputs, not '" +
                          options.output->string() + "'");
+        // One name for the files of many renders: each would replace the last.
+        for (const auto& [given, name] : {std::pair{options.plot.has_value(), "--plot"},
+                                          std::pair{options.panel.has_value(), "--panel"},
+                                          std::pair{options.savePreset.has_value(), "--save"}})
+            if (given)
+                return usage(std::string(name) + " names one file: give it with a single input");
         for (const auto& input : positional) {
             if (input == "-")
                 return usage("standard input cannot be one of several inputs");
