@@ -16,6 +16,14 @@ namespace {
 
 std::filesystem::path outputFor(const std::filesystem::path& input, const RenderOptions& options)
 {
+    if (options.outputPattern) {
+        std::string name = *options.outputPattern;
+        const std::string stem = input.stem().string();
+        for (auto at = name.find(kNamePlaceholder); at != std::string::npos;
+             at = name.find(kNamePlaceholder, at + stem.size()))
+            name.replace(at, kNamePlaceholder.size(), stem);
+        return name;
+    }
     std::filesystem::path name = input.filename();
     if (options.container)
         name.replace_extension(extensionOf(*options.container));
@@ -36,6 +44,17 @@ std::optional<Failure> renderBatch(const RenderOptions& options, const std::file
 {
     const auto started = std::chrono::steady_clock::now();
     const size_t total = options.batchInputs.size();
+    std::vector<std::filesystem::path> outputs;
+    for (const auto& input : options.batchInputs) {
+        outputs.push_back(outputFor(input, options));
+        const auto clash = std::find_if(outputs.begin(), outputs.end() - 1, [&](const std::filesystem::path& other) {
+            return other.lexically_normal() == outputs.back().lexically_normal();
+        });
+        if (clash != outputs.end() - 1)
+            return Failure{ExitCode::usage, options.batchInputs[static_cast<size_t>(clash - outputs.begin())].string() +
+                                                " and " + input.string() + " would both be rendered into " +
+                                                outputs.back().string()};
+    }
     const size_t jobs = std::min<size_t>(
         total, options.jobs ? static_cast<size_t>(*options.jobs) : std::max(1u, std::thread::hardware_concurrency()));
     const bool drawProgress = jobs > 1 && console.showsProgress() && isTerminal(stderr);
@@ -49,7 +68,7 @@ std::optional<Failure> renderBatch(const RenderOptions& options, const std::file
             RenderOptions single = options;
             single.batchInputs.clear();
             single.input = options.batchInputs[index];
-            single.output = outputFor(*single.input, options);
+            single.output = outputs[index];
             if (const auto failure = renderFile(single, pluginPath, jobConsole)) {
                 if (!interruptionRequested())
                     jobConsole.fail(*failure);
