@@ -66,7 +66,8 @@ std::unique_ptr<SafeOutput> SafeOutput::begin(const std::filesystem::path& targe
         return nullptr;
     }
     if (!std::filesystem::exists(status))
-        return std::unique_ptr<SafeOutput>(new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved)));
+        return std::unique_ptr<SafeOutput>(
+            new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved)));
 
     if (std::filesystem::equivalent(resolved, executablePath(nullptr), error)) {
         failure = {ExitCode::outputUnwritable, "refusing to overwrite " + target.string() + ": it is this renderer"};
