@@ -25,6 +25,23 @@ TEST_F(BatchRender, FilesRenderedTogetherMatchTheirSingleRenders)
     }
 }
 
+TEST_F(BatchRender, PatternNamesEachOutputAndClashesAreRefused)
+{
+    writeAudio(file("a.wav"), {testSignal(4410)});
+    writeAudio(file("b.wav"), {testSignal(4410)});
+    std::filesystem::create_directories(file("out/x"));
+    RunResult run = runRenderer({"-q", "-o", "out/{name}-lp.flac", "a.wav", "b.wav"}, directory);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readAudio(file("out/b-lp.flac")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_FLAC);
+    EXPECT_TRUE(std::filesystem::exists(file("out/a-lp.flac")));
+
+    std::filesystem::copy_file(file("a.wav"), file("out/x/a.wav"));
+    run = runRenderer({"-q", "a.wav", "out/x/a.wav", "out"}, directory);
+    EXPECT_EQ(run.exitCode, 2) << run.errors;
+    EXPECT_NE(run.errors.find("a.wav and out/x/a.wav would both be rendered into out/a.wav"), std::string::npos)
+        << run.errors;
+}
+
 TEST_F(BatchRender, OneFailureLeavesTheOthersDoneAndIsCounted)
 {
     writeAudio(file("a.wav"), {testSignal(4410)});

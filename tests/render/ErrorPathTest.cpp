@@ -73,6 +73,8 @@ const ErrorCase kErrorCases[] = {
     {"JobsZero", {"-j", "0", "a.wav", "in.wav", "folder"}, 2, "-j '0': give a whole number of renders at once"},
     {"SeveralInputsIntoAFile", {"-o", "existing.wav", "in.wav", "in.wav", "in.wav"}, 2,
      "--output must be a directory for their outputs"},
+    {"PlotOfSeveralInputs", {"--plot", "p.png", "in.wav", "in.wav", "folder"}, 2,
+     "--plot names one file: give it with a single input"},
     {"StandardInputAmongSeveral", {"-", "in.wav", "folder"}, 2, "standard input cannot be one of several inputs"},
     {"BlockZero", {"-b", "0", "in.wav", "existing.wav"}, 2, "-b '0': give a whole number"},
     {"BlockFraction", {"-b", "1.5", "in.wav", "existing.wav"}, 2, "whole number"},

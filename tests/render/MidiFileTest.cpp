@@ -111,10 +111,10 @@ TEST(MidiFile, CutOffFilePlaysWhatItHoldsAndSaysWhatIsMissing)
         size_t messages;
         const char* damage;
     } cases[] = {
-        {"end of track missing", join({header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 0, 12, 0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0}}),
-         2, "track 1 lacks 4 of its 12 bytes"},
-        {"cut inside a message", join({header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x00, 0x90, 60, 100, 0x10, 0x80}}),
-         1, "track 1 lacks 250 of its 256 bytes"},
+        {"end of track missing",
+         join({header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 0, 12, 0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0}}), 2, "track 1 lacks 4 of its 12 bytes"},
+        {"cut inside a message",
+         join({header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x00, 0x90, 60, 100, 0x10, 0x80}}), 1, "track 1 lacks 250 of its 256 bytes"},
         {"second track missing", join({header(1, 2, 96), track({0x00, 0x90, 60, 100, 0x00, 0xFF, 0x2F, 0x00})}), 1,
          "it holds 1 of its 2 tracks"},
     };

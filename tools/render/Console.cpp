@@ -2,28 +2,24 @@
 
 #include <cstdio>
 
-namespace {
-
-void printLine(const std::string& message)
+void Console::print(const std::string& message) const
 {
-    std::fprintf(stderr, "dualfilter-render: %s\n", message.c_str());
+    std::fprintf(stderr, "%sdualfilter-render: %s\n", sharesProgressLine ? "\r\033[K" : "", message.c_str());
 }
-
-} // namespace
 
 void Console::note(const std::string& message) const
 {
     if (!quiet)
-        printLine(message);
+        print(message);
 }
 
 void Console::warn(const std::string& message) const
 {
-    printLine("warning: " + message);
+    print("warning: " + message);
 }
 
 int Console::fail(const Failure& failure) const
 {
-    printLine(failure.message);
+    print(failure.message);
     return static_cast<int>(failure.code);
 }

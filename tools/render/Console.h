@@ -8,7 +8,12 @@
 
 class Console {
 public:
-    explicit Console(bool quiet, bool progress = true) : quiet(quiet), progress(progress) {}
+    // `sharesProgressLine`: another thread keeps a progress line on the
+    // terminal, which each message first clears.
+    explicit Console(bool quiet, bool progress = true, bool sharesProgressLine = false)
+        : quiet(quiet), progress(progress), sharesProgressLine(sharesProgressLine)
+    {
+    }
 
     bool isQuiet() const { return quiet; }
     // Whether a job may draw its own progress bar (not when several run at once).
@@ -20,6 +25,9 @@ public:
     int fail(const Failure& failure) const;
 
 private:
+    void print(const std::string& message) const;
+
     bool quiet;
     bool progress;
+    bool sharesProgressLine;
 };

@@ -16,7 +16,7 @@ constexpr int32_t kMaxJobs = 256;
 
 const char* const kHelp = R"(usage: dualfilter-render [OPTIONS] [INPUT [OUTPUT]]
        dualfilter-render [OPTIONS] INPUT... DIRECTORY
-       dualfilter-render [OPTIONS] -o DIRECTORY INPUT...
+       dualfilter-render [OPTIONS] -o DIRECTORY|PATTERN INPUT...
 
 Runs an audio file through the DualFilter plug-in binary, loaded and driven as
 a host drives it, and writes the result. Without INPUT it renders a demo of its
@@ -49,7 +49,9 @@ format ("/dev/null" needs no --format).
 
 Several inputs render side by side, each with its own instance of the
 plug-in (-j at once, default one per core), into DIRECTORY under their own
-names, with one line per file; each file comes out as alone.
+names, or to the names -o gives with {name} standing for each input's name
+without its extension (-o "out/{name}-lp.flac"); one line per file, and
+each file comes out as it does alone.
 
 The effect always works at 44100 Hz: files at other rates are converted to
 44100 Hz and back with libsoxr (over 120 dB clean below 20 kHz), unless
@@ -188,7 +190,8 @@ public:
             if (options.help || options.version)
                 return options;
         }
-        if (positional.size() > 2 || (options.output && positional.size() == 2 && isDirectory(*options.output)))
+        if (positional.size() > 2 ||
+            (options.output && !positional.empty() && (isDirectory(*options.output) || isPattern(*options.output))))
             return batch(positional);
         if (!positional.empty())
             options.input = positional[0];
@@ -202,6 +205,11 @@ public:
 
 private:
     Failure usage(const std::string& message) { return failure = Failure{ExitCode::usage, message}; }
+
+    static bool isPattern(const std::filesystem::path& path)
+    {
+        return path.string().find(kNamePlaceholder) != std::string::npos;
+    }
 
     static bool isDirectory(const std::filesystem::path& path)
     {
@@ -219,15 +227,24 @@ private:
             options.output = positional.back();
             positional.pop_back();
         }
-        if (!isDirectory(*options.output))
-            return usage("several inputs: --output must be a directory for their outputs, not '" +
-                         options.output->string() + "'");
+        if (!isDirectory(*options.output) && !isPattern(*options.output))
+            return usage("several inputs: --output must be a directory for their outputs, or a name with {name} "
+                         "in it, not '" + options.output->string() + "'");
+        // One name for the files of many renders: each would replace the last.
+        for (const auto& [given, name] : {std::pair{options.plot.has_value(), "--plot"},
+                                          std::pair{options.panel.has_value(), "--panel"},
+                                          std::pair{options.savePreset.has_value(), "--save"}})
+            if (given)
+                return usage(std::string(name) + " names one file: give it with a single input");
         for (const auto& input : positional) {
             if (input == "-")
                 return usage("standard input cannot be one of several inputs");
             options.batchInputs.emplace_back(input);
         }
-        options.outputDirectory = options.output;
+        if (isPattern(*options.output))
+            options.outputPattern = options.output->string();
+        else
+            options.outputDirectory = options.output;
         options.output.reset();
         return options;
     }

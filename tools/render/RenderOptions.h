@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,13 +23,18 @@ struct ProgramChoice {
     int32_t index = 0;
 };
 
+// What stands for each input's name in an output pattern.
+inline constexpr std::string_view kNamePlaceholder = "{name}";
+
 struct RenderOptions {
     std::optional<std::filesystem::path> input; // none: the demo job
     std::optional<std::filesystem::path> output;
-    // Several inputs, rendered side by side into `outputDirectory` (or each
-    // beside itself under its default name); `input` and `output` are unset.
+    // Several inputs, rendered side by side into `outputDirectory` under
+    // their own names, or to `outputPattern`'s names ("{name}" stands for each
+    // input's name without its extension); `input` and `output` are unset.
     std::vector<std::filesystem::path> batchInputs;
     std::optional<std::filesystem::path> outputDirectory;
+    std::optional<std::string> outputPattern;
     std::optional<int32_t> jobs; // renders at once; default: one per core
     std::optional<std::filesystem::path> plugin;
     std::optional<std::filesystem::path> midiFile;

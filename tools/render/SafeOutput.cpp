@@ -46,6 +46,13 @@ std::unique_ptr<SafeOutput> SafeOutput::begin(const std::filesystem::path& targe
     // Followed by the system, not by name: /dev/stdout and /dev/fd/N lead to
     // pipes that have no name to follow.
     const auto status = std::filesystem::status(target, error);
+    if (std::filesystem::exists(status))
+        for (const auto& file : protectedFiles)
+            if (std::filesystem::equivalent(target, file, error)) {
+                failure = {ExitCode::outputUnwritable,
+                           "refusing to overwrite " + file.string() + ", an input of this render"};
+                return nullptr;
+            }
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
         !std::filesystem::is_directory(status))
         return std::unique_ptr<SafeOutput>(new SafeOutput(target, Kind::stream, temporaryElsewhere()));
@@ -59,13 +66,9 @@ std::unique_ptr<SafeOutput> SafeOutput::begin(const std::filesystem::path& targe
         return nullptr;
     }
     if (!std::filesystem::exists(status))
-        return std::unique_ptr<SafeOutput>(new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved)));
+        return std::unique_ptr<SafeOutput>(
+            new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved)));
 
-    for (const auto& file : protectedFiles)
-        if (std::filesystem::equivalent(resolved, file, error)) {
-            failure = {ExitCode::outputUnwritable, "refusing to overwrite " + file.string() + ", an input of this render"};
-            return nullptr;
-        }
     if (std::filesystem::equivalent(resolved, executablePath(nullptr), error)) {
         failure = {ExitCode::outputUnwritable, "refusing to overwrite " + target.string() + ": it is this renderer"};
         return nullptr;

@@ -56,7 +56,7 @@ std::string whatIsWrong(const std::string& text, ValueRange range)
     const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
     const auto parsed = std::from_chars(begin, text.data() + text.size(), number);
     if (parsed.ec != std::errc())
-        return range == ValueRange::fraction ? "'" + text + "' is not a number; " : "'" + text + "' is not a value it knows; ";
+        return "'" + text + (range == ValueRange::fraction ? "' is not a number; " : "' is not a value it knows; ");
     if (!std::isfinite(number))
         return "'" + text + "' is not a finite number; ";
     return "'" + text + "' is not a number (it goes on after '" + std::string(begin, parsed.ptr) + "'); ";
@@ -98,7 +98,8 @@ std::variant<float, Failure> settingValue(int32_t index, const std::string& name
     if (!record || record->range == ValueRange::none)
         return Failure{ExitCode::usage, setting + ": parameter " + std::to_string(index) + " is reserved: it sets nothing"};
     const std::string shown = record && record->name ? trimBlanks(record->name) : "";
-    return Failure{ExitCode::usage, setting + ": " + whatIsWrong(text, record->range) + "parameter " + std::to_string(index) +
-                                        (shown.empty() ? "" : " (" + shown + ")") + " takes " + describeRange(index) +
+    return Failure{ExitCode::usage, setting + ": " + whatIsWrong(text, record->range) + "parameter " +
+                                        std::to_string(index) + (shown.empty() ? "" : " (" + shown + ")") + " takes " +
+                                        describeRange(index) +
                                         (record->range == ValueRange::filterType ? " (--list shows them)" : "")};
 }
