@@ -81,7 +81,8 @@ struct Host {
     {
         lv2_atom_forge_frame_time(&forge, frame);
         lv2_atom_forge_atom(&forge, static_cast<uint32_t>(bytes.size()), urid(LV2_MIDI__MidiEvent));
-        lv2_atom_forge_write(&forge, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        const uint8_t nothing = 0; // an empty event still needs a valid pointer
+        lv2_atom_forge_write(&forge, bytes.empty() ? &nothing : bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
     void tempo(int64_t frame, float bpm)
     {
