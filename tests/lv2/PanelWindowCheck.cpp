@@ -1,7 +1,8 @@
 // The panel as an X server shows it, against the VST 2 editor's own picture
-// of a new effect: writes both as PNG files and says how many pixels differ.
-// usage: lv2-panel-window-check <window id> <output dir>
-// Exit 0 when the window is the panel's size and every pixel is the editor's.
+// of a new effect: finds the panel's window under a host's window, prints its
+// id, writes both pictures as PNG files and says how many pixels differ.
+// usage: lv2-panel-window-check <host window id> <output dir>
+// Exit 0 when there is a window of the panel's size and every pixel is the editor's.
 #include "CreateEffect.h"
 #include "DualFilter.h"
 #include "DualFilterEditor.h"
@@ -31,15 +32,38 @@ uint32_t channel(unsigned long pixel, unsigned long mask)
     return static_cast<uint32_t>(value * 255 / top);
 }
 
-// Null-sized if the window cannot be read.
-PixelBuffer windowPixels(Window window)
+// The innermost window of the panel's size under `window` (itself included), or 0.
+Window panelWindow(Display* display, Window window, int32_t width, int32_t height)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = panelWindow(display, children[i], width, height);
+        if (children)
+            XFree(children);
+    }
+    XWindowAttributes attributes{};
+    if (!found && XGetWindowAttributes(display, window, &attributes) && attributes.width == width &&
+        attributes.height == height)
+        found = window;
+    return found;
+}
+
+// Null-sized if there is no such window or it cannot be read.
+PixelBuffer panelPixels(Window hostWindow, int32_t width, int32_t height)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return {};
     PixelBuffer picture;
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes)) {
+    const Window window = panelWindow(display, hostWindow, width, height);
+    if (window)
+        std::printf("panel 0x%lx\n", window);
+    if (window && XGetWindowAttributes(display, window, &attributes)) {
         if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
                                       AllPlanes, ZPixmap)) {
             picture = PixelBuffer(attributes.width, attributes.height);
@@ -79,18 +103,14 @@ int main(int argc, char** argv)
     }
     const auto window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
     const std::string dir = argv[2];
-    const PixelBuffer shown = windowPixels(window);
     const PixelBuffer expected = editorPixels();
+    const PixelBuffer shown = panelPixels(window, expected.width, expected.height);
     if (shown.width == 0 || expected.width == 0) {
-        std::fprintf(stderr, "lv2-panel-window-check: cannot read window %s or make the editor\n", argv[1]);
+        std::fprintf(stderr, "lv2-panel-window-check: no panel under window %s, or no editor\n", argv[1]);
         return 1;
     }
     writePng((dir + "/window.png").c_str(), shown);
     writePng((dir + "/vst-editor.png").c_str(), expected);
-    if (shown.width != expected.width || shown.height != expected.height) {
-        std::printf("window is %dx%d, the panel %dx%d\n", shown.width, shown.height, expected.width, expected.height);
-        return 1;
-    }
     size_t differing = 0;
     for (size_t i = 0; i < shown.pixels.size(); ++i)
         differing += shown.pixels[i] != expected.pixels[i] ? 1 : 0;
