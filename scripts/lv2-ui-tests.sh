@@ -45,7 +45,8 @@ wait_for() {
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 pids="$pids $!"
 wait_for test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 export JACK_DEFAULT_SERVER="dualfilter-ui-$$" JACK_NO_AUDIO_RESERVATION=1
 jackd -r -d dummy -r 44100 -p 256 > "$work/jackd.log" 2>&1 &
 pids="$pids $!"
