@@ -161,6 +161,9 @@ void Lv2Effect::connectPort(uint32_t port, void* data)
 void Lv2Effect::activate()
 {
     applyChangedPorts(); // those the host has connected and set so far
+    // Selecting the program again (which now holds the ports' values) puts
+    // them in place at once instead of gliding there, as dualfilter-render does.
+    dualFilter->setProgram(dualFilter->getProgram());
     // Smoothed values glide to their targets in steps that depend on the
     // block size: the pre-roll runs the host's blocks, so that its runs
     // continue as dualfilter-render's of the same block size do.

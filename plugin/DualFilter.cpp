@@ -66,30 +66,12 @@ void DualFilter::suspend() {}
 
 void DualFilter::send(const EngineCommand& command)
 {
-    if (!pendingCommands.push(command))
-        rebuildNeeded.store(true, std::memory_order_release);
+    pendingCommands.send(command);
 }
 
 void DualFilter::applyPendingCommands()
 {
-    EngineCommand command;
-    while (pendingCommands.pop(command))
-        engine->apply(command);
-    if (rebuildNeeded.exchange(false, std::memory_order_acquire))
-        rebuildEngineFromWorkingValues();
-}
-
-void DualFilter::rebuildEngineFromWorkingValues()
-{
-    // In program-load order: each sync type after its speed.
-    for (int32_t index : kLoadOrder) {
-        const ParameterRecord& record = kParameters[index];
-        const float value = values.get(index);
-        if (record.application == Application::syncType)
-            applySyncFrom(record.unit, value, true);
-        else if (const auto command = engineCommandFor(record, value))
-            engine->apply(*command);
-    }
+    pendingCommands.deliver([this](const EngineCommand& command) { engine->apply(command); });
 }
 
 void DualFilter::process(float** inputs, float** outputs, int32_t sampleFrames)

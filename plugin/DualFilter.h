@@ -3,10 +3,10 @@
 #pragma once
 
 #include "AudioEffectX.h"
-#include "CommandQueue.h"
 #include "DualFilterEngine.h"
 #include "DualFilterProgram.h"
 #include "EngineCommand.h"
+#include "EngineCommandInbox.h"
 #include "EngineSettings.h"
 #include "PanelEffect.h"
 #include "PanelPixelsRequest.h"
@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DualFilter : public AudioEffectX, public PanelEffect {
@@ -43,6 +44,7 @@ public:
     void getParameterName(int32_t index, char* text) override;
     void getParameterLabel(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
+    bool getParameterProperties(int32_t index, VstParameterProperties* properties) override;
 
     void setProgram(int32_t program) override;
     void setProgramName(char* name) override;
@@ -95,7 +97,6 @@ private:
     void store(const ParameterRecord& record, float value);
     void send(const EngineCommand& command);
     void applyPendingCommands();
-    void rebuildEngineFromWorkingValues();
     void applySyncFrom(int unit, float value, bool onAudioThread);
     void sampleFreeEnvAfter(const ParameterRecord& record);
     // Both units' gains from their curves at their working cutoffs; any thread.
@@ -106,9 +107,11 @@ private:
     DualFilterProgram* currentProgramRecord();
     // setProgram's work, on the caller's thread.
     void applyProgram(int32_t index);
-    // Copies the decoded bank in (or one program into the current one) while
-    // other threads' program changes are deferred, then applies a program.
-    void loadState(const BankState* bank, const DualFilterProgram* program);
+    // Around a chunk load: other threads' program changes are deferred from
+    // begin to finish, which applies the latest of them, else the program
+    // the load chose (`loaded`; none when the chunk was refused).
+    void beginStateLoad();
+    void finishStateLoad(std::optional<int32_t> loaded);
 
     bool constructionFailed = false;
     std::array<float, 128> noteFrequencies{};
@@ -122,10 +125,7 @@ private:
     PanelPictureSource* panelPicture = nullptr;
     EngineSettings engineSettings;
 
-    CommandQueue<EngineCommand, 2048> pendingCommands;
-    // Set when the queue overflowed: the audio thread then rebuilds the
-    // engine's settings from the working values instead of replaying them.
-    std::atomic<bool> rebuildNeeded{false};
+    EngineCommandInbox pendingCommands;
 
     std::vector<uint8_t> chunkBytes; // what getChunk last handed out
     // A chunk load under way; program changes meanwhile go to deferredProgram

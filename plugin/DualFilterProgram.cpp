@@ -1,5 +1,7 @@
 #include "DualFilterProgram.h"
 
+#include "ProgramNameText.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -86,10 +88,13 @@ void copyProgram(const DualFilterProgram& from, DualFilterProgram& to)
 
 void setProgramNameText(DualFilterProgram& program, const char* text)
 {
+    // Only the first 23 bytes are read: a host's buffer may end there, so
+    // a name that fills them may have been cut.
     const size_t length = strnlen(text, kProgramNameSize - 1);
-    for (size_t i = 0; i < length; ++i)
-        storeNameByte(program.name[i], text[i]);
-    storeNameByte(program.name[length], 0);
+    char mended[kProgramNameSize] = {};
+    mendProgramName({text, length}, length == kProgramNameSize - 1, mended, sizeof mended);
+    for (size_t i = 0; i < sizeof mended; ++i)
+        storeNameByte(program.name[i], mended[i]);
 }
 
 void loadProgramName(const DualFilterProgram& program, char (&name)[kProgramNameSize])

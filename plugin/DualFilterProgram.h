@@ -34,7 +34,8 @@ void storeCurvePoint(int& point, int value);
 // Field-by-field copy of a whole record, name and curves included.
 void copyProgram(const DualFilterProgram& from, DualFilterProgram& to);
 
-// Stores the first 23 characters of a host-supplied name, always terminated.
+// Stores a name from any source (its first 23 bytes), mended as
+// mendProgramName does, always terminated.
 void setProgramNameText(DualFilterProgram& program, const char* text);
 // The name as it is now, terminated; a rename under way may show in part.
 void loadProgramName(const DualFilterProgram& program, char (&name)[kProgramNameSize]);

@@ -50,25 +50,31 @@ int32_t DualFilter::setChunk(void* data, int32_t size, bool isPreset)
     if (!data || size <= 0 || size > kMaxChunkSize)
         return 0;
     const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+    // From here on a program change from another thread waits for the load's
+    // end, decoding included: one that comes while the host hands over a
+    // chunk is applied after it, and the chunk's own program does not undo it.
+    beginStateLoad();
+    std::optional<int32_t> loaded;
     try {
         if (isPreset) {
             const std::optional<DualFilterProgram> program = decodeProgram(bytes);
-            if (!program)
-                return 0;
-            loadState(nullptr, &*program);
-        } else {
-            const std::optional<BankState> bank = decodeBank(bytes);
-            if (!bank)
-                return 0;
-            loadState(&*bank, nullptr);
+            if (DualFilterProgram* current = currentProgramRecord(); program && current) {
+                copyProgram(*program, *current);
+                loaded = getProgram();
+            }
+        } else if (const std::optional<BankState> bank = decodeBank(bytes)) {
+            for (int32_t i = 0; i < kNumPrograms; ++i)
+                copyProgram(bank->programs[static_cast<size_t>(i)], programs[i]);
+            loaded = bank->currentProgram;
         }
     } catch (const std::bad_alloc&) {
-        return 0; // nothing decoded, nothing changed
+        // nothing decoded, nothing changed
     }
-    return 1;
+    finishStateLoad(loaded);
+    return loaded ? 1 : 0;
 }
 
-void DualFilter::loadState(const BankState* bank, const DualFilterProgram* program)
+void DualFilter::beginStateLoad()
 {
     // One load at a time; a second caller's load waits its turn here (both
     // are host threads, never the audio thread).
@@ -76,15 +82,11 @@ void DualFilter::loadState(const BankState* bank, const DualFilterProgram* progr
         std::this_thread::yield();
     // A program change that looked before the flag went up finishes first.
     waitUntilZero(programChanges);
+}
 
-    int32_t selected = getProgram();
-    if (bank) {
-        for (int32_t i = 0; i < kNumPrograms; ++i)
-            copyProgram(bank->programs[static_cast<size_t>(i)], programs[i]);
-        selected = bank->currentProgram;
-    } else if (DualFilterProgram* current = currentProgramRecord()) {
-        copyProgram(*program, *current);
-    }
+void DualFilter::finishStateLoad(std::optional<int32_t> loaded)
+{
+    int32_t selected = loaded.value_or(-1);
     if (const int32_t deferred = deferredProgram.exchange(-1, std::memory_order_seq_cst); deferred >= 0)
         selected = deferred;
     if (selected >= 0 && selected < kNumPrograms)
@@ -97,6 +99,6 @@ void DualFilter::loadState(const BankState* bank, const DualFilterProgram* progr
     const int32_t late = deferredProgram.exchange(-1, std::memory_order_seq_cst);
     if (late >= 0)
         setProgram(late);
-    else
+    else if (selected >= 0)
         updateDisplay();
 }

@@ -2,6 +2,7 @@
 // host would load them, and saved from the program record without selecting it.
 #include "DualFilter.h"
 
+#include "ParameterRanges.h"
 #include "PresetTransfer.h"
 #include "StateChunk.h"
 
@@ -44,7 +45,20 @@ PresetFileResult DualFilter::loadPresetFile(const std::filesystem::path& path, i
     const auto applied = applyPresetFile(*getAeffect(), fileBytes, slot);
     if (const auto* refusal = std::get_if<PresetFileRefusal>(&applied))
         return refused(path, refusal->message);
-    return {true, {}};
+    // Loaded as it is; the user hears of what no control gives.
+    std::string report = std::get<PresetApplied>(applied).notice;
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        char name[kProgramNameSize];
+        loadProgramName(programs[p], name);
+        for (const ParameterRecord& record : kParameters)
+            if (isStored(record))
+                if (const std::string line = describeValueOutsideRange(p, name, record, loadValue(programs[p], record));
+                    !line.empty())
+                    report += (report.empty() ? "" : "\n") + line;
+    }
+    if (report.empty())
+        return {true, {}};
+    return {true, path.string() + ": loaded, but:\n" + report};
 }
 
 PresetFileResult DualFilter::saveProgramFile(const std::filesystem::path& path, int32_t slot)

@@ -1,5 +1,6 @@
 #include "DualFilter.h"
 
+#include "FilterType.h"
 #include "FreeEnvelopeSampling.h"
 
 #include "ParameterChoices.h"
@@ -144,6 +145,29 @@ void DualFilter::getParameterDisplay(int32_t index, char* text)
         float2string(values.get(index), text);
     else if (record->hostDisplay == HostDisplay::decibels)
         dB2string(values.get(index), text);
+}
+
+bool DualFilter::getParameterProperties(int32_t index, VstParameterProperties* properties)
+{
+    const ParameterRecord* record = parameterRecord(index);
+    if (!record || !record->name)
+        return false;
+    *properties = {};
+    // Hosts that ask show this name instead of the parameter's own.
+    std::strncpy(properties->label, record->name, sizeof properties->label - 1);
+    switch (record->range) {
+    case ValueRange::filterType:
+        // The value is the type's number: a host's 0 to 1 reaches only two.
+        properties->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        properties->minInteger = 0;
+        properties->maxInteger = kNumFilterTypes - 1;
+        properties->stepInteger = 1;
+        properties->largeStepInteger = 1;
+        break;
+    case ValueRange::toggle: properties->flags = kVstParameterIsSwitch; break;
+    default: break;
+    }
+    return true;
 }
 
 void DualFilter::applySync(int unit, float value)

@@ -1,5 +1,4 @@
-// How parameter values become engine settings. Shared by parameter
-// application and by the rebuild of the engine from the working values.
+// How parameter values become engine settings and commands.
 #pragma once
 
 #include "EngineCommand.h"

@@ -2,7 +2,7 @@
 // shows, where a program stores it and in which order a program load applies
 // it, its default, its unit, how setParameter applies it, what the engine
 // reads of it and how the editor displays it. The program record, the program
-// load, the host strings and the engine rebuild all come from this table.
+// load, the host strings and the engine commands all come from this table.
 #pragma once
 
 #include "EngineSettings.h"

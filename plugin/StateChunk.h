@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-constexpr uint32_t kStateFormatVersion = 1;
+constexpr uint32_t kStateFormatVersion = 2;
 
 struct BankState {
     std::vector<DualFilterProgram> programs; // kNumPrograms of them

@@ -1,5 +1,5 @@
 // The last value applied to each parameter. Written by whichever thread sets
-// a parameter, read by getParameter and the engine rebuild: each value is one
+// a parameter, read by getParameter and the editor: each value is one
 // relaxed atomic float, so a read never sees a torn value.
 #pragma once
 

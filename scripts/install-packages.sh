@@ -10,6 +10,7 @@ packages="
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libsoxr-dev libfftw3-dev
   libstb-dev fonts-liberation
+  zlib1g-dev libz-mingw-w64-dev
   libx11-dev libxtst-dev xvfb xauth
   zenity
   lv2-dev

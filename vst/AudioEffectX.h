@@ -16,6 +16,8 @@ public:
     virtual int32_t processEvents(VstEvents*) { return 0; }
     virtual bool canParameterBeAutomated(int32_t) { return true; }
     virtual bool getProgramNameIndexed(int32_t, int32_t, char*) { return false; }
+    // Fills the host's record (zeroed) when the parameter has properties to tell.
+    virtual bool getParameterProperties(int32_t, VstParameterProperties*) { return false; }
     virtual int32_t canDo(char*) { return 0; }
     virtual void setBlockSizeAndSampleRate(int32_t newBlockSize, float newSampleRate)
     {

@@ -132,7 +132,7 @@ std::variant<PresetApplied, PresetFileRefusal> applyProgramChunk(AEffect& effect
         selectProgram(effect, previous);
         return refusal("the plug-in refused the program");
     }
-    return PresetApplied{"program " + inQuotes(program.name) + " into slot " + std::to_string(slot)};
+    return PresetApplied{"program " + inQuotes(program.name) + " into slot " + std::to_string(slot), ""};
 }
 
 std::variant<PresetApplied, PresetFileRefusal> applyBankChunk(AEffect& effect, BankChunkPreset& bank)
@@ -141,15 +141,39 @@ std::variant<PresetApplied, PresetFileRefusal> applyBankChunk(AEffect& effect, B
         return noChunks("bank");
     if (!setChunk(effect, 0, bank.chunk))
         return refusal("the plug-in refused the bank");
-    return PresetApplied{"a bank of " + std::to_string(bank.numPrograms) + " programs"};
+    return PresetApplied{"a bank of " + std::to_string(bank.numPrograms) + " programs", ""};
 }
 
-PresetApplied applyProgramParameters(AEffect& effect, const ProgramParameterPreset& program, int32_t slot)
+// More values than the plug-in has parameters: not this plug-in's program,
+// or one of a later version whose values would land on the wrong parameters.
+std::optional<PresetFileRefusal> refuseValueCount(const AEffect& effect, const ProgramParameterPreset& program)
 {
+    if (program.values.size() <= static_cast<std::size_t>(std::max(effect.numParams, 0)))
+        return std::nullopt;
+    return refusal("program " + inQuotes(program.name) + " holds " + std::to_string(program.values.size()) +
+                   " parameter values; the plug-in has " + std::to_string(effect.numParams));
+}
+
+// Fewer values (an older version of the plug-in): the rest keep theirs.
+std::string describeValueCount(const AEffect& effect, const ProgramParameterPreset& program)
+{
+    if (program.values.size() >= static_cast<std::size_t>(std::max(effect.numParams, 0)))
+        return "";
+    return "program " + inQuotes(program.name) + " holds " + std::to_string(program.values.size()) + " of the plug-in's " +
+           std::to_string(effect.numParams) + " parameter values; the others kept theirs";
+}
+
+std::variant<PresetApplied, PresetFileRefusal> applyProgramParameters(AEffect& effect,
+                                                                      const ProgramParameterPreset& program,
+                                                                      int32_t slot)
+{
+    if (auto refused = refuseValueCount(effect, program))
+        return *refused;
     selectProgram(effect, slot);
     setParameters(effect, slot, program.values);
     setProgramName(effect, program.name);
-    return PresetApplied{"program " + inQuotes(program.name) + " into slot " + std::to_string(slot)};
+    return PresetApplied{"program " + inQuotes(program.name) + " into slot " + std::to_string(slot),
+                         describeValueCount(effect, program)};
 }
 
 std::variant<PresetApplied, PresetFileRefusal> applyBankParameters(AEffect& effect, const BankParameterPreset& bank)
@@ -158,11 +182,19 @@ std::variant<PresetApplied, PresetFileRefusal> applyBankParameters(AEffect& effe
     if (count > effect.numPrograms)
         return refusal("a bank of " + std::to_string(count) + " programs; the plug-in has " +
                        std::to_string(effect.numPrograms));
+    // Every program is checked before any is taken: a bank loads whole or not at all.
+    std::string fewer;
+    for (const ProgramParameterPreset& program : bank.programs) {
+        if (auto refused = refuseValueCount(effect, program))
+            return *refused;
+        if (fewer.empty())
+            fewer = describeValueCount(effect, program);
+    }
     const int32_t previous = currentProgram(effect);
     for (int32_t i = 0; i < count; ++i)
         applyProgramParameters(effect, bank.programs[static_cast<std::size_t>(i)], i);
     selectProgram(effect, bank.currentProgram.value_or(previous));
-    return PresetApplied{"a bank of " + std::to_string(count) + " programs"};
+    return PresetApplied{"a bank of " + std::to_string(count) + " programs", fewer};
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 
 struct PresetApplied {
     std::string what; // "a bank of 16 programs", "program \"Sweep\" into slot 3"
+    // What the user should know of a load that went through: "" or, for a
+    // parameter list shorter than the plug-in's (an older version's), how
+    // many values it held.
+    std::string notice;
 };
 
 // Loads a program file into `programSlot` (which it selects) or a bank file

@@ -229,4 +229,27 @@ TEST(EditorPresetFiles, WithoutAnyChooserThePanelTellsTheUserUntilClicked)
     EXPECT_EQ(fx.panelMessage(), nullptr) << "a click took it away";
 }
 
+// A file is loaded as it is, values no control gives included; the user is
+// told which they are and what they do.
+TEST(EditorPresetFiles, LoadNamesValuesOutsideTheirRanges)
+{
+    PresetFileFixture fx;
+    fx.effect->setParameter(kFilterType, 99.0f);
+    fx.effect->setParameter(kCutoff, 1.0e30f);
+    const std::string file = (fx.directory / "wild.fxp").string();
+    fx.chooser->answerPath(file);
+    fx.clickSpot(kSaveSpotNumber);
+
+    fx.effect->setProgram(2);
+    fx.chooser->answerPath(file);
+    fx.clickSpot(kLoadSpotNumber);
+    EXPECT_EQ(fx.effect->getParameter(kFilterType), 99.0f);
+    ASSERT_EQ(fx.chooser->messages.size(), 1u);
+    const std::string& message = fx.chooser->messages[0];
+    for (const char* line : {"program 2 \"Init\": Filter Type 99 is outside a whole number 0 to 14: no filter type: "
+                             "that unit is silent",
+                             "program 2 \"Init\": Cutoff 1e+30 is outside 0 to 1: beyond what its control reaches"})
+        EXPECT_NE(message.find(line), std::string::npos) << message;
+}
+
 } // namespace

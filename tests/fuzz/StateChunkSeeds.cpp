@@ -3,6 +3,10 @@
 #include "DualFilter.h"
 #include "SeedCorpus.h"
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 intptr_t VSTCALLBACK host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
@@ -30,5 +34,11 @@ bool writeSeeds(const std::filesystem::path& directory)
     effect.setProgramName(name);
     written = written && writeChunk(effect, false, directory / "edited-bank") &&
               writeChunk(effect, true, directory / "edited-program");
+    // The chunks version 1 wrote, which every later build reads.
+    for (const char* name : {"state-v1-bank.bin", "state-v1-program.bin"}) {
+        std::ifstream in(std::filesystem::path(DUALFILTER_STATE_FIXTURES) / name, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        written = written && !bytes.empty() && writeSeed(directory / name, bytes);
+    }
     return written;
 }

@@ -78,9 +78,10 @@ TEST(FactoryBank, LoadsWithItsNamesAndEveryProgramSounds)
         const Loudness wet = measure(effect.get());
         effect->suspend();
         EXPECT_TRUE(wet.finite);
-        // Within about -20 dB to +8 dB of the dry signal.
-        EXPECT_GT(wet.rms / dry, 0.1);
-        EXPECT_LT(wet.rms / dry, 2.5);
+        // Level-matched (tools/make-factory-bank/measure-levels.sh): on this
+        // signal within -8 dB to +6 dB of the dry one.
+        EXPECT_GT(wet.rms / dry, 0.4);
+        EXPECT_LT(wet.rms / dry, 2.0);
         EXPECT_LT(wet.clippedShare, 0.01);
     }
 }

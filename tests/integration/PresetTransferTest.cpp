@@ -170,7 +170,7 @@ TEST(PresetTransfer, RefusalsSayWhyInOneLineAndChangeNothing)
     } cases[] = {
         {"another plug-in's program", writeProgramChunkFile("X", garbage, fourCharCode('O', 't', 'h', 'r'), 1), 0,
          false, "a preset for another plug-in (id 'Othr')"},
-        {"a cut file", Bytes(bank.begin(), bank.begin() + 200), 0, false, "the file says 28356 bytes but holds 200"},
+        {"a cut file", Bytes(bank.begin(), bank.begin() + 200), 0, false, "the file says 28500 bytes but holds 200"},
         {"a program chunk the effect refuses", writeProgramChunkFile("X", garbage, id, 1), 3, false,
          "the plug-in refused the program"},
         {"a bank chunk the effect refuses", writeBankChunkFile(0, 16, garbage, id, 1), 0, false,

@@ -44,8 +44,8 @@ case $out in "0 0  0 \"Init\""*'current: 0 "Init 1"'*) ;; *) echo "refused chunk
 # next; a refused file prints its reason in one line and fails the script.
 out=$("$host" "$plugin" program 3 set cutoff 0.3 set reso 0.7 set 33 9 name Saved \
   preset-save program "$chunks/saved.fxp" preset-save bank "$chunks/saved.fxb")
-case $out in "preset: saved the program to $chunks/saved.fxp (1852 bytes)
-preset: saved the bank to $chunks/saved.fxb (28356 bytes)") ;; *) echo "preset-save: $out"; exit 1;; esac
+case $out in "preset: saved the program to $chunks/saved.fxp (2000 bytes)
+preset: saved the bank to $chunks/saved.fxb (28500 bytes)") ;; *) echo "preset-save: $out"; exit 1;; esac
 got=$("$host" "$plugin" preset-load "$chunks/saved.fxp" 3 resume process 8192 digest)
 if [ "$got" != "preset: loaded program \"Saved\" into slot 3 from $chunks/saved.fxp
 $want" ]; then echo "preset-load program: got '$got'"; exit 1; fi

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -204,34 +206,95 @@ TEST_F(EffectTest, ReselectingTheCurrentProgramSnapsTheGlides)
     EXPECT_EQ(engine().unitState(0).cutoff, 0.2f);
 }
 
-// More changes than the command queue holds before the audio thread runs: the
-// engine then rebuilds from the working values and ends where it would have.
-TEST_F(EffectTest, OverflowingTheCommandQueueRebuildsTheSameEngine)
+namespace {
+
+// A noise-like stereo signal, the same for every effect.
+std::vector<float> renderNoise(DualFilter& effect, int frames)
 {
-    const std::pair<int32_t, float> finalValues[] = {
-        {kFilterType, 9.0f},     {kFilterType2, 3.0f},   {kLfoShape, 0.3f},     {kLfoShape2, 0.6f},
-        {kLfoAmount, 0.9f},      {kLfoAmount2, 0.2f},    {kSpeed, 0.3f},        {kSpeed2, 0.5f},
-        {kSyncType2, 0.58f},     {kEnvFollowAtt, 0.4f},  {kEnvFollow2Rel, 0.2f},
+    std::vector<float> left(static_cast<size_t>(frames)), right(left.size()), out(2 * left.size());
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < left.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        left[i] = static_cast<float>(static_cast<int32_t>(seed)) * 2.0e-10f;
+        right[i] = -0.7f * left[i];
+    }
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {out.data(), out.data() + left.size()};
+    for (int done = 0; done < frames; done += 256) {
+        float* in[2] = {inputs[0] + done, inputs[1] + done};
+        float* o[2] = {outputs[0] + done, outputs[1] + done};
+        effect.processReplacing(in, o, std::min(256, frames - done));
+    }
+    return out;
+}
+
+using Flood = void (*)(DualFilter&, int step);
+
+void programFlood(DualFilter& effect, int step)
+{
+    effect.setProgram(step % kNumPrograms);
+}
+
+void parameterFlood(DualFilter& effect, int step)
+{
+    static constexpr int32_t kTouched[] = {kFilterType, kFilterType2, kLfoShape, kLfoShape2, kLfoAmount,
+                                           kLfoAmount2, kSpeed2,      kSyncType2, kEnvFollowAtt, kEnvFollow2Rel,
+                                           kCutoff,     kGain2,       kVol};
+    const int32_t index = kTouched[static_cast<size_t>(step) % std::size(kTouched)];
+    const float value = static_cast<float>(step % 11) / 10.0f;
+    effect.setParameter(index, index == kFilterType || index == kFilterType2 ? value * 14.0f : value);
+}
+
+void speedFlood(DualFilter& effect, int step)
+{
+    effect.setParameter(kSpeed, 0.3f + static_cast<float>(step % 13) / 40.0f);
+}
+
+void mixedFlood(DualFilter& effect, int step)
+{
+    if (step % 5 == 0)
+        programFlood(effect, step / 5);
+    else
+        parameterFlood(effect, step);
+}
+
+} // namespace
+
+// Far more changes than the command queue holds arrive between two blocks (a
+// host building a preset list while stopped): the engine must end exactly as
+// if the audio thread had taken every change as it came.
+TEST(CommandFlood, EndsWhereEveryChangeTakenInTurnEnds)
+{
+    const struct {
+        const char* name;
+        Flood flood;
+        int steps;
+    } cases[] = {
+        {"program changes", programFlood, 3000},
+        {"parameter changes", parameterFlood, 40000},
+        {"both", mixedFlood, 20000},
+        {"speed alone", speedFlood, 5000},
     };
-    auto expected = FakeHost::makeEffect();
-    for (const auto& [index, value] : finalValues)
-        expected->setParameter(index, value);
-    for (int round = 0; round < 300; ++round)
-        for (const auto& [index, value] : finalValues)
-            effect->setParameter(index, value * static_cast<float>(round % 7) / 7.0f);
-    for (const auto& [index, value] : finalValues)
-        effect->setParameter(index, value);
-    settle(*expected);
-    const DualFilterEngine& rebuilt = engine();
-    const DualFilterEngine& reference = expected->getEngine();
-    for (int unit = 0; unit < kNumUnits; ++unit) {
-        SCOPED_TRACE(unit);
-        EXPECT_EQ(rebuilt.filter(unit, 1).getType(), reference.filter(unit, 1).getType());
-        EXPECT_EQ(rebuilt.filter(unit, 1).getLfoDepth(), reference.filter(unit, 1).getLfoDepth());
-        EXPECT_EQ(rebuilt.lfo(unit).getShape(), reference.lfo(unit).getShape());
-        EXPECT_EQ(rebuilt.lfo(unit).getPeriod(), reference.lfo(unit).getPeriod());
-        EXPECT_EQ(rebuilt.unitState(unit).follower.attackCoef, reference.unitState(unit).follower.attackCoef);
-        EXPECT_EQ(rebuilt.unitState(unit).follower.releaseCoef, reference.unitState(unit).follower.releaseCoef);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool afterAudio : {false, true}) {
+            SCOPED_TRACE(afterAudio ? "while audio had run" : "before any audio");
+            auto flooded = FakeHost::makeEffect();
+            auto takenInTurn = FakeHost::makeEffect();
+            flooded->setParameter(kSpeed, 0.5f); // an LFO under way
+            takenInTurn->setParameter(kSpeed, 0.5f);
+            if (afterAudio) {
+                renderNoise(*flooded, 1000);
+                renderNoise(*takenInTurn, 1000);
+            }
+            for (int step = 0; step < c.steps; ++step) {
+                c.flood(*flooded, step);
+                c.flood(*takenInTurn, step);
+                if (step % 50 == 49)
+                    settle(*takenInTurn);
+            }
+            EXPECT_EQ(renderNoise(*flooded, 20000), renderNoise(*takenInTurn, 20000));
+        }
     }
 }
 
@@ -290,4 +353,43 @@ TEST_F(EffectTest, FreeEnvelopeGainsFollowLinkedCutoffsAndCurveEdits)
     EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(1), 1.0f);
     effect->setCurvePoint(0, column, 25);
     EXPECT_FLOAT_EQ(effect->getEngineSettings().freeEnvGain(0), 0.5f);
+}
+
+// A host's generic controls reach every filter type and show switches as
+// switches; the names are the parameters' own.
+TEST_F(EffectTest, ParameterPropertiesDescribeTheTable)
+{
+    AEffect* record = effect->getAeffect();
+    const struct {
+        int32_t index;
+        int32_t flags;
+        int32_t maxInteger;
+    } cases[] = {
+        {kFilterType, kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep, 14},
+        {kFilterType2, kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep, 14},
+        {kFxOn, kVstParameterIsSwitch, 0},
+        {kLink, kVstParameterIsSwitch, 0},
+        {kCutoff, 0, 0},
+        {kPresetSelect, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        VstParameterProperties properties;
+        std::memset(&properties, 0x5A, sizeof properties);
+        ASSERT_EQ(record->dispatcher(record, effGetParameterProperties, c.index, 0, &properties, 0.0f), 1);
+        EXPECT_EQ(properties.flags, c.flags);
+        EXPECT_EQ(properties.minInteger, 0);
+        EXPECT_EQ(properties.maxInteger, c.maxInteger);
+        char name[64] = {};
+        record->dispatcher(record, effGetParamName, c.index, 0, name, 0.0f);
+        EXPECT_STREQ(properties.label, name);
+        EXPECT_EQ(properties.categoryLabel[0], 0);
+    }
+    VstParameterProperties properties{};
+    for (const int32_t index : {-1, 34, 42, 43, INT32_MAX})
+        EXPECT_EQ(record->dispatcher(record, effGetParameterProperties, index, 0, &properties, 0.0f), 0) << index;
+    EXPECT_EQ(record->dispatcher(record, effGetParameterProperties, kFilterType, 0, nullptr, 0.0f), 0);
+    // The values stay the types' numbers, as a host sends them.
+    effect->setParameter(kFilterType, 12.0f);
+    EXPECT_EQ(effect->getParameter(kFilterType), 12.0f);
 }

@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -49,10 +50,38 @@ std::vector<uint8_t> uniformBank(float cutoff, float type, const char* name)
     return bankChunk(*effect);
 }
 
-// The bank's bytes from its programs on, leaving out the current program index.
+// The bank's programs: the bytes after its header (which holds the current
+// program index and a checksum).
 std::vector<uint8_t> programsOf(const std::vector<uint8_t>& chunk)
 {
-    return std::vector<uint8_t>(chunk.begin() + 36, chunk.end());
+    const uint32_t headerSize = chunk[20] | chunk[21] << 8 | chunk[22] << 16;
+    return std::vector<uint8_t>(chunk.begin() + headerSize, chunk.end());
+}
+
+void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// `chunk` as a later build might write it, each program followed by
+// `padding` bytes of fields this build passes over: nearly 1 MiB to check
+// and copy, so a load takes a while.
+std::vector<uint8_t> paddedBank(const std::vector<uint8_t>& chunk, uint32_t padding)
+{
+    const uint32_t headerSize = chunk[20] | chunk[21] << 8;
+    const uint32_t programSize = chunk[28] | chunk[29] << 8;
+    std::vector<uint8_t> padded(chunk.begin(), chunk.begin() + headerSize);
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        const auto from = chunk.begin() + headerSize + p * programSize;
+        padded.insert(padded.end(), from, from + programSize);
+        padded.insert(padded.end(), padding, static_cast<uint8_t>(p));
+    }
+    putU32(padded, 12, static_cast<uint32_t>(padded.size()));
+    putU32(padded, 28, programSize + padding);
+    putU32(padded, 16, static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), padded.data() + 20,
+                                                    static_cast<uInt>(padded.size() - 20))));
+    return padded;
 }
 
 } // namespace
@@ -160,6 +189,34 @@ TEST(ThreadStress, ChunkLoadsDuringProcessingAndProgramChanges)
     audio.join();
     EXPECT_TRUE(allFinite.load());
     EXPECT_EQ(programsOf(bankChunk(*effect)), programsOf(banks[1]));
+}
+
+// A program change that comes from another thread while the host loads a
+// chunk (a MIDI program change on the audio thread) is applied after the
+// load, program 0 included: the chunk's own program does not undo it.
+TEST(ThreadStress, ProgramChangeDuringAChunkLoadIsAppliedAfterIt)
+{
+    auto source = FakeHost::makeEffect();
+    source->setProgram(7);
+    std::vector<uint8_t> bank = paddedBank(bankChunk(*source), 60000);
+    ASSERT_LT(bank.size(), 1u << 20);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        auto effect = FakeHost::makeEffect();
+        effect->setProgram(3);
+        std::atomic<bool> loading{false};
+        std::thread midi([&] {
+            while (!loading.load())
+                std::this_thread::yield();
+            // Well inside the load, which checks and copies nearly 1 MiB.
+            std::this_thread::sleep_for(std::chrono::microseconds(20 + 10 * round));
+            effect->setProgram(0);
+        });
+        loading.store(true);
+        EXPECT_EQ(effect->setChunk(bank.data(), static_cast<int32_t>(bank.size()), false), 1);
+        midi.join();
+        EXPECT_EQ(effect->getProgram(), 0);
+    }
 }
 
 namespace {

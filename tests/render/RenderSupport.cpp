@@ -118,6 +118,9 @@ std::vector<float> renderDirectly(const std::vector<float>& input, const HostSet
     }
     for (const auto& [index, value] : setup.parameters)
         effect->setParameter(index, value);
+    // Selected again, DualFilter's program holds the settings at once, not gliding toward them.
+    if (setup.demoProgram || !setup.parameters.empty())
+        effect->dispatch(effSetProgram, 0, effect->dispatch(effGetProgram));
     if (setup.tempo)
         effect->setTempo(*setup.tempo);
     effect->resume();

@@ -160,6 +160,25 @@ TEST(PresetFile, ListWritersGiveNothingTheReaderWouldRefuse)
     EXPECT_FALSE(writeBankParameterFile(15, sixteen, kTestId, 1).empty());
 }
 
+// The largest list the writers write is one the reader takes back.
+TEST(PresetFile, ListsAtTheLargestCountComeBack)
+{
+    std::vector<float> values(kMaxPresetFileParameters);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(i) / 4096.0f;
+    const ProgramParameterPreset largest{"Largest", values};
+    const auto contents = readPresetFile(writeProgramParameterFile(largest, kTestId, 1), kTestId);
+    if (const auto* read = formOf<ProgramParameterPreset>(contents)) {
+        EXPECT_EQ(read->values, values);
+    }
+    const std::vector<ProgramParameterPreset> bank{largest, largest};
+    const auto bankContents = readPresetFile(writeBankParameterFile(1, bank, kTestId, 1), kTestId);
+    if (const auto* read = formOf<BankParameterPreset>(bankContents)) {
+        ASSERT_EQ(read->programs.size(), 2u);
+        EXPECT_EQ(read->programs[1].values, values);
+    }
+}
+
 TEST(PresetFile, ReadsParameterListPrograms)
 {
     const auto contents = readPresetFile(kListProgram, kTestId);

@@ -49,6 +49,8 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
         options.loadPreset ? options.program : options.program.value_or(ProgramChoice{true, 0});
     if (auto setupFailure = prepareEffect(*effect, options, program))
         return setupFailure;
+    if (auto stateFailure = sideOutputs.keepStartingState(options, *effect))
+        return stateFailure;
     const int32_t played = static_cast<int32_t>(effect->dispatch(effGetProgram));
 
     const std::vector<float> samples = synthesiseDemo();
@@ -76,5 +78,5 @@ std::optional<Failure> renderDemo(const RenderOptions& options, const std::files
     console.note("wrote " + wetPath.string() + " (the demo through " +
                  (program && program->demo ? std::string("the demo program") : "program " + std::to_string(played)) +
                  ")");
-    return sideOutputs.finish(options, panelTap, dryPath.string(), wetPath.string(), *effect, console);
+    return sideOutputs.finish(options, panelTap, dryPath.string(), wetPath.string(), console);
 }

@@ -83,9 +83,16 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
             return failure;
     // The file first, so that -p and -s change what it set.
     if (options.loadPreset) {
-        const bool programNamed = program && !program->demo;
+        // The demo's settings on top of a loaded program would play neither,
+        // under the loaded program's name.
+        if (program && program->demo)
+            return Failure{ExitCode::usage, "--load " + options.loadPreset->string() +
+                                                " with -p demo: the demo program is not in the file; give -p N to "
+                                                "pick one of its programs, or leave out -p"};
+        const bool programNamed = program.has_value();
         if (auto failure = loadPreset(effect, *options.loadPreset,
-                                      programNamed ? program->index : static_cast<int32_t>(effect.dispatch(effGetProgram))))
+                                      programNamed ? program->index : static_cast<int32_t>(effect.dispatch(effGetProgram)),
+                                      checked, options.strict))
             return failure;
     }
     if (program)
@@ -100,6 +107,11 @@ std::optional<Failure> prepareEffect(HostedEffect& effect, const RenderOptions& 
             return *failure;
         effect.setParameter(*index, std::get<float>(value));
     }
+    // DualFilter glides toward a setting; selecting its program again (which
+    // now holds the settings) puts them in place at once, as a load of the
+    // saved state does.
+    if (checked && (!options.settings.empty() || (program && program->demo)))
+        effect.dispatch(effSetProgram, 0, effect.dispatch(effGetProgram));
     if (options.tempo)
         effect.setTempo(*options.tempo);
     effect.resume();

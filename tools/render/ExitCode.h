@@ -12,6 +12,7 @@ enum class ExitCode : int {
     inputUnsupported = 4,  // a file that is not a format or layout the renderer takes
     outputUnwritable = 5,  // the output cannot be written, or would overwrite an input
     pluginUnusable = 6,    // the plug-in binary cannot be loaded or has no usable audio I/O
+    valuesOutOfRange = 7,  // --strict: a --load file holds values outside their parameters' ranges
     interrupted = 130,     // stopped by Ctrl-C (SIGINT)
     terminated = 143,      // stopped by a termination request (SIGTERM)
 };

@@ -76,6 +76,8 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
         return failure;
     if (auto setupFailure = prepareEffect(*effect, options, options.program))
         return setupFailure;
+    if (auto stateFailure = sideOutputs.keepStartingState(options, *effect))
+        return stateFailure;
 
     const int fileRate = reader->sampleRate();
     const bool convert = options.resample && fileRate != static_cast<int>(kEffectSampleRate);
@@ -124,7 +126,7 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     if (auto writeFailure =
             writeStreamToFile(wetOutput, {output, *format, fileRate}, inputs, console, &report.samplesBeyondFullScale))
         return writeFailure;
-    if (auto sideFailure = sideOutputs.finish(options, panelTap, inputName, output.string(), *effect, console))
+    if (auto sideFailure = sideOutputs.finish(options, panelTap, inputName, output.string(), console))
         return sideFailure;
     if (midi)
         report.midiMessages = wet.midiMessagesDelivered();

@@ -5,6 +5,7 @@
 #include "ParameterLookup.h"
 #include "ParameterTable.h"
 #include "SettingValue.h"
+#include "ParameterRanges.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +38,8 @@ std::string listEffect(HostedEffect& effect, bool checked)
         if (record && record->range == ValueRange::filterType && value >= 0.0f &&
             value < static_cast<float>(kNumFilterTypes))
             shown = trimBlanks(shown + " " + filterTypeShortName(static_cast<int>(value)));
+        if (const std::string what = record ? outsideRange(*record, value) : ""; !what.empty())
+            shown += " (outside its range: " + what + ")";
         text += formatted("  %3d  %-20s %-40s %-8s %-10g %s\n", i, trimBlanks(effect.parameterName(i)).c_str(),
                           record ? range.c_str() : "-",
                           record ? formatted("%g", record->defaultValue).c_str() : "-", value,

@@ -52,12 +52,18 @@ Options:
                           .fxb replaces the bank and selects its current
                           program (then -p picks another); a .fxp goes into
                           the program -p names, else into program 0. Without
-                          -p the demo renders the loaded program, not the
-                          demo program
-      --save FILE         after the render, save the state it rendered with:
-                          the bank if FILE ends in .fxb, else the current
-                          program as a .fxp. Like OUTPUT, it is put in place
-                          whole and never replaces an input or another output
+                          -p the demo renders the loaded program (-p demo
+                          with --load is refused: the demo is no program of
+                          the file). Values outside a parameter's range (see
+                          -s) are named with what they do
+      --strict            refuse a --load file holding such values (exit 7)
+      --save FILE         save the state the render starts from, settings in
+                          place and before any MIDI moves it: the bank if
+                          FILE ends in .fxb, else the current program as a
+                          .fxp; --load of it renders the same, bit for bit.
+                          Checked before the render and, like OUTPUT, put in
+                          place whole, never replacing an input or another
+                          output
   -s, --set NAME=VALUE    set a parameter after the program, by its host name
                           (case and surrounding blanks ignored) or by index;
                           repeatable. DualFilter's values are checked: 0 to 1;
@@ -103,7 +109,7 @@ Options:
 Exit codes: 0 done, 1 internal failure, 2 bad option, value, parameter or
 program, 3 missing or unreadable input, 4 unsupported input format, 5 output
 cannot be written (or would overwrite an input), 6 plug-in cannot be loaded,
-130 interrupted (Ctrl-C), 143 terminated (SIGTERM); neither leaves a file.
+7 a --load file with values outside their ranges under --strict, 130 interrupted (Ctrl-C), 143 terminated (SIGTERM); neither leaves a file.
 
 Examples:
   dualfilter-render
@@ -202,6 +208,8 @@ private:
             return flag(options.list);
         if (name == "-f" || name == "--force")
             return flag(options.force);
+        if (name == "--strict")
+            return flag(options.strict);
         if (name == "--no-resample") {
             bool noResample = false;
             if (!flag(noResample))

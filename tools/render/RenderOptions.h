@@ -30,7 +30,8 @@ struct RenderOptions {
     std::optional<std::filesystem::path> plot;  // PNG of the dry and wet spectrograms
     std::optional<std::filesystem::path> panel; // PNG of the editor's panel during the render
     std::optional<std::filesystem::path> loadPreset; // .fxp or .fxb, applied before -p and -s
-    std::optional<std::filesystem::path> savePreset; // the state after the render
+    std::optional<std::filesystem::path> savePreset; // the state the render starts from
+    bool strict = false; // refuse a --load file with values outside DualFilter's ranges
     std::optional<ProgramChoice> program;
     std::vector<ParameterSetting> settings; // in the order given
     std::optional<double> tempo;

@@ -70,6 +70,19 @@ std::unique_ptr<SafeOutput> SafeOutput::begin(const std::filesystem::path& targe
         new SafeOutput(resolved, Kind::file, std::make_unique<TemporaryFile>(resolved), permissions));
 }
 
+bool SafeOutput::probe(Failure& failure)
+{
+    if (kind == Kind::stream)
+        return true;
+    std::FILE* file = std::fopen(temporaryPath().c_str(), "wb");
+    if (!file) {
+        failure = {ExitCode::outputUnwritable, "cannot write " + target.string() + ": " + std::strerror(errno)};
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
 bool SafeOutput::commit(Failure& failure)
 {
     if (kind == Kind::stream)
@@ -117,5 +130,8 @@ std::unique_ptr<SafeOutput> beginSideOutput(const char* option, const std::files
                        std::string(option) + " " + path.string() + ": another output goes there; " + hint};
             return nullptr;
         }
-    return SafeOutput::begin(path, inputs, failure);
+    auto output = SafeOutput::begin(path, inputs, failure);
+    if (output && !output->probe(failure))
+        return nullptr;
+    return output;
 }

@@ -25,6 +25,9 @@ public:
                                              Failure& failure);
 
     const std::filesystem::path& temporaryPath() const { return temporary->path(); }
+    // Creates the temporary file now, so that a directory that is missing or
+    // not writable fails before any work, with the system's reason.
+    bool probe(Failure& failure);
     // Puts the finished temporary file in place.
     bool commit(Failure& failure);
 

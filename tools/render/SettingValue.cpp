@@ -3,6 +3,7 @@
 #include "FilterType.h"
 #include "NumberText.h"
 #include "ParameterLookup.h"
+#include "ParameterRanges.h"
 #include "ParameterTable.h"
 
 #include <cmath>
@@ -60,17 +61,9 @@ bool hasDualFilterParameters(HostedEffect& effect)
 std::string describeRange(int32_t index)
 {
     const ParameterRecord* record = parameterRecord(index);
-    switch (record ? record->range : ValueRange::none) {
-    case ValueRange::none:
+    if (!record || record->range == ValueRange::none)
         return "reserved";
-    case ValueRange::fraction:
-        return "0 to 1";
-    case ValueRange::toggle:
-        return "0 (off) or 1 (on)";
-    case ValueRange::filterType:
-        break;
-    }
-    return "a whole number 0 to " + std::to_string(kNumFilterTypes - 1) + " or a type name";
+    return rangeText(*record) + (record->range == ValueRange::filterType ? " or a type name" : "");
 }
 
 std::variant<float, Failure> settingValue(int32_t index, const std::string& name, const std::string& text,

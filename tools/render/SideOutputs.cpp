@@ -42,8 +42,19 @@ std::unique_ptr<PanelCapture> SideOutputs::panelCapture(HostedEffect& effect) co
     return panelOutput ? std::make_unique<PanelCapture>(effect) : nullptr;
 }
 
+std::optional<Failure> SideOutputs::keepStartingState(const RenderOptions& options, HostedEffect& effect)
+{
+    if (!presetOutput)
+        return std::nullopt;
+    auto state = presetOfState(*options.savePreset, effect);
+    if (auto* failure = std::get_if<Failure>(&state))
+        return *failure;
+    startingState = std::move(std::get<std::vector<uint8_t>>(state));
+    return std::nullopt;
+}
+
 std::optional<Failure> SideOutputs::finish(const RenderOptions& options, PanelTap& panel, const std::string& dryName,
-                                           const std::string& wetName, HostedEffect& effect, const Console& console)
+                                           const std::string& wetName, const Console& console)
 {
     if (panelOutput) {
         if (auto failure = writePanelPicture(*panelOutput, *options.panel, panel.picture()))
@@ -57,9 +68,9 @@ std::optional<Failure> SideOutputs::finish(const RenderOptions& options, PanelTa
         console.note("wrote " + options.plot->string() + " (the dry and wet spectrograms)");
     }
     if (presetOutput) {
-        if (auto failure = savePreset(*presetOutput, *options.savePreset, effect))
+        if (auto failure = savePreset(*presetOutput, *options.savePreset, startingState))
             return failure;
-        console.note("wrote " + options.savePreset->string() + " (the state rendered with)");
+        console.note("wrote " + options.savePreset->string() + " (the state the render started from)");
     }
     return std::nullopt;
 }

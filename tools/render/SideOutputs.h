@@ -40,16 +40,21 @@ public:
     // caller keeps it for no longer than the effect.
     std::unique_ptr<PanelCapture> panelCapture(HostedEffect& effect) const;
 
+    // Takes the state --save writes: the one the render starts from, before
+    // any MIDI moves it.
+    std::optional<Failure> keepStartingState(const RenderOptions& options, HostedEffect& effect);
+
     // Writes the claimed files from the finished render: the panel as `panel`
     // saw it, the spectrograms under the names of the audio they show, the
-    // effect's state.
+    // state kept before it.
     std::optional<Failure> finish(const RenderOptions& options, PanelTap& panel, const std::string& dryName,
-                                  const std::string& wetName, HostedEffect& effect, const Console& console);
+                                  const std::string& wetName, const Console& console);
 
 private:
     std::unique_ptr<SafeOutput> plotOutput;
     std::unique_ptr<SafeOutput> panelOutput;
     std::unique_ptr<SafeOutput> presetOutput;
+    std::vector<uint8_t> startingState;
     std::unique_ptr<Spectrogram> dry;
     std::unique_ptr<Spectrogram> wet;
 };

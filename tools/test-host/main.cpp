@@ -334,7 +334,10 @@ private:
         const auto applied = applyPresetFile(host.record(), std::get<std::vector<uint8_t>>(bytes), slot);
         if (const auto* refused = std::get_if<PresetFileRefusal>(&applied))
             return presetRefused(path, *refused);
-        std::printf("preset: loaded %s from %s\n", std::get<PresetApplied>(applied).what.c_str(), path.c_str());
+        const PresetApplied& loaded = std::get<PresetApplied>(applied);
+        std::printf("preset: loaded %s from %s\n", loaded.what.c_str(), path.c_str());
+        if (!loaded.notice.empty())
+            std::printf("preset: %s\n", loaded.notice.c_str());
         return true;
     }
 
