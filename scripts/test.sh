@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds everything and runs all tests: the release build, the plug-in in
-# Ardour, the LV2 build under lv2_validate, lv2apply and Ardour, then the
+# Ardour, the LV2 build under lv2_validate, lv2apply, jalv (its panel) and Ardour, then the
 # address/undefined-behaviour sanitizer build, then the thread-sanitizer
 # stress test, then the preset-file, state-chunk and
 # host-call fuzzers for a minute each, then the Windows builds against the
@@ -18,6 +18,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 scripts/ardour-tests.sh build
 scripts/lv2-tests.sh build
+scripts/lv2-ui-tests.sh build
 scripts/ardour-lv2-tests.sh build
 
 # The exhaustive sweeps of the maths tests are plain arithmetic, already run

@@ -32,6 +32,7 @@ const char* const kPrefixes = R"(@prefix atom: <http://lv2plug.in/ns/ext/atom#> 
 @prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
 @prefix state: <http://lv2plug.in/ns/ext/state#> .
 @prefix time: <http://lv2plug.in/ns/ext/time#> .
+@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .
 @prefix urid: <http://lv2plug.in/ns/ext/urid#> .
 
 )";
@@ -175,11 +176,20 @@ std::string presetsDescription(const BankState& bank)
     return out.str();
 }
 
-std::string manifest(const std::string& binary)
+// The panel needs the instance itself: a host without instance access falls
+// back to its own controls for the ports.
+std::string manifest(const std::string& binary, const std::string& uiBinary)
 {
     std::ostringstream out;
-    out << kPrefixes << "<" << kPluginUri << ">\n  a lv2:Plugin ;\n  lv2:binary <" << binary << "> ;\n"
-        << "  rdfs:seeAlso <dualfilter.ttl> .\n\n";
+    out << kPrefixes << "<" << kPluginUri << ">\n  a lv2:Plugin ;\n  lv2:binary <" << binary << "> ;\n";
+    if (!uiBinary.empty())
+        out << "  ui:ui <" << kUiUri << "> ;\n";
+    out << "  rdfs:seeAlso <dualfilter.ttl> .\n\n";
+    if (!uiBinary.empty())
+        out << "<" << kUiUri << ">\n  a ui:X11UI ;\n  ui:binary <" << uiBinary << "> ;\n"
+            << "  lv2:requiredFeature ui:idleInterface , ui:parent , <http://lv2plug.in/ns/ext/instance-access> ;\n"
+            << "  lv2:optionalFeature ui:resize , ui:touch ;\n"
+            << "  lv2:extensionData ui:idleInterface .\n\n";
     for (int32_t i = 0; i < kNumPrograms; ++i)
         out << "<" << presetUri(i) << ">\n  a pset:Preset ;\n  lv2:appliesTo <" << kPluginUri << "> ;\n"
             << "  rdfs:seeAlso <presets.ttl> .\n\n";
@@ -202,8 +212,9 @@ bool writeFile(const std::filesystem::path& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make-lv2-turtle <bundle dir> <factory.fxb> <binary file name>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: make-lv2-turtle <bundle dir> <factory.fxb> <binary file name> "
+                             "[UI binary file name]\n");
         return 2;
     }
     const std::filesystem::path bundle = argv[1];
@@ -228,7 +239,7 @@ int main(int argc, char** argv)
     }
     std::error_code error;
     std::filesystem::create_directories(bundle, error);
-    const bool written = writeFile(bundle / "manifest.ttl", manifest(argv[3])) &&
+    const bool written = writeFile(bundle / "manifest.ttl", manifest(argv[3], argc == 5 ? argv[4] : "")) &&
                          writeFile(bundle / "dualfilter.ttl", pluginDescription()) &&
                          writeFile(bundle / "presets.ttl", presetsDescription(*bank));
     return written ? 0 : 1;
