@@ -121,6 +121,13 @@ PresetFileRefusal noChunks(const char* what)
     return refusal(std::string("the plug-in does not take chunks, so it cannot load this ") + what);
 }
 
+// A plug-in says only yes or no to a chunk; what it refuses is one it cannot read.
+std::string refusedChunk(const char* what, size_t bytes)
+{
+    return std::string("the plug-in refused the ") + what + "'s state (" + std::to_string(bytes) +
+           " bytes): it cannot read it, so it is damaged or was saved by a version or plug-in this one does not know";
+}
+
 std::variant<PresetApplied, PresetFileRefusal> applyProgramChunk(AEffect& effect, ProgramChunkPreset& program,
                                                                  int32_t slot)
 {
@@ -130,7 +137,7 @@ std::variant<PresetApplied, PresetFileRefusal> applyProgramChunk(AEffect& effect
     selectProgram(effect, slot);
     if (!setChunk(effect, 1, program.chunk)) {
         selectProgram(effect, previous);
-        return refusal("the plug-in refused the program");
+        return refusal(refusedChunk("program", program.chunk.size()));
     }
     return PresetApplied{"program " + inQuotes(program.name) + " into slot " + std::to_string(slot), ""};
 }
@@ -140,7 +147,7 @@ std::variant<PresetApplied, PresetFileRefusal> applyBankChunk(AEffect& effect, B
     if (!hasChunks(effect))
         return noChunks("bank");
     if (!setChunk(effect, 0, bank.chunk))
-        return refusal("the plug-in refused the bank");
+        return refusal(refusedChunk("bank", bank.chunk.size()));
     return PresetApplied{"a bank of " + std::to_string(bank.numPrograms) + " programs", ""};
 }
 

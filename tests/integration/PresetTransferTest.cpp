@@ -172,9 +172,11 @@ TEST(PresetTransfer, RefusalsSayWhyInOneLineAndChangeNothing)
          false, "a preset for another plug-in (id 'Othr')"},
         {"a cut file", Bytes(bank.begin(), bank.begin() + 200), 0, false, "the file says 28500 bytes but holds 200"},
         {"a program chunk the effect refuses", writeProgramChunkFile("X", garbage, id, 1), 3, false,
-         "the plug-in refused the program"},
+         "the plug-in refused the program's state (100 bytes): it cannot read it, so it is damaged or was saved by a "
+         "version or plug-in this one does not know"},
         {"a bank chunk the effect refuses", writeBankChunkFile(0, 16, garbage, id, 1), 0, false,
-         "the plug-in refused the bank"},
+         "the plug-in refused the bank's state (100 bytes): it cannot read it, so it is damaged or was saved by a "
+         "version or plug-in this one does not know"},
         {"a slot beyond the bank", program, 16, false, "there is no program slot 16 (the plug-in has 0 to 15)"},
         {"a negative slot", program, -1, false, "there is no program slot -1 (the plug-in has 0 to 15)"},
         {"a chunk program without chunks", program, 0, true,
