@@ -111,8 +111,14 @@ std::optional<Failure> renderFile(const RenderOptions& options, const std::files
     const std::unique_ptr<PanelCapture> panel = sideOutputs.panelCapture(*effect);
     PanelTap panelTap(wet, panel.get());
     StereoStream* result = &panelTap;
+    // Converting back and encoding then take a core of their own too; the
+    // effect runs ahead on a third thread (not with a panel capture, whose
+    // editor lives on this one).
+    std::unique_ptr<ReadAheadStream> effectAhead;
+    if (convert && !panel)
+        result = (effectAhead = std::make_unique<ReadAheadStream>(panelTap)).get();
     if (convert) {
-        toFileRate = ResamplingStream::create(panelTap, kEffectSampleRate, fileRate, source.length(), failure);
+        toFileRate = ResamplingStream::create(*result, kEffectSampleRate, fileRate, source.length(), failure);
         if (!toFileRate)
             return failure;
         result = toFileRate.get();
