@@ -14,20 +14,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)
-harness=${DUALFILTER_ARDOUR_HOST:-}
+harness=$(scripts/ardour-host-dir.sh)
 if [ -z "$harness" ]; then
-  for root in . "$(git remote get-url origin 2>/dev/null || true)"; do
-    if [ -f "$root/../shared/tools/ardour-host/render.lua" ]; then
-      harness=$root/../shared/tools/ardour-host
-      break
-    fi
-  done
-fi
-if [ ! -f "${harness:-.}/render.lua" ]; then
   echo "Ardour LV2 stage skipped: no ardour-host harness beside this repository or its origin (set DUALFILTER_ARDOUR_HOST)"
   exit 0
 fi
-harness=$(cd "$harness" && pwd)
 if ! scripts/install-packages.sh ardour sox bc python3 > /dev/null 2>&1; then
   echo "Ardour LV2 stage skipped: ardour, sox, bc or python3 cannot be installed here"
   exit 0

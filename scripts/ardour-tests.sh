@@ -11,22 +11,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)
-# The harness stands beside the repository, or, in a clone made elsewhere,
-# beside the repository it was cloned from.
-harness=${DUALFILTER_ARDOUR_HOST:-}
+harness=$(scripts/ardour-host-dir.sh)
 if [ -z "$harness" ]; then
-  for root in . "$(git remote get-url origin 2>/dev/null || true)"; do
-    if [ -f "$root/../shared/tools/ardour-host/run_test.sh" ]; then
-      harness=$root/../shared/tools/ardour-host
-      break
-    fi
-  done
-fi
-if [ ! -f "${harness:-.}/run_test.sh" ]; then
   echo "Ardour stage skipped: no ardour-host harness beside this repository or its origin (set DUALFILTER_ARDOUR_HOST)"
   exit 0
 fi
-harness=$(cd "$harness" && pwd)
 
 scripts/install-packages.sh ardour sox bc python3
 
