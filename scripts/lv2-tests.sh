@@ -23,7 +23,7 @@ if [ ! -f "$bundle/manifest.ttl" ]; then
 fi
 render=$build/dualfilter-render
 uri=urn:dualfilter:dualfilter
-work=$PWD/build-lv2
+work=$build/lv2-tests
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
