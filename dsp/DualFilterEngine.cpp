@@ -149,9 +149,7 @@ __attribute__((noinline)) DualFilterEngine::BlockSettings DualFilterEngine::read
         const float envAmount = settings.get(u, UnitSetting::envAmount);
         unit.follows = !isNeutralAmount(envAmount);
         unit.modulated = !isNeutralAmount(lfoAmount) || unit.follows;
-        unit.lfoStopped = lfos[u].isStopped();
-        unit.stoppedLfoValue = lfos[u].stoppedValue();
-        unit.stillLfo = unit.modulated && !unit.follows && unit.lfoStopped;
+        unit.stillLfo = unit.modulated && !unit.follows && lfos[u].isStopped();
         unit.envDepth = envDepth(envAmount);
         unit.peakHold = settings.get(u, UnitSetting::envMode) == 0.0f;
         unit.tracksUnit1 = u == kTrackingUnit && settings.get(u, UnitSetting::envSource) != 0.0f;
@@ -167,9 +165,6 @@ __attribute__((noinline)) DualFilterEngine::BlockSettings DualFilterEngine::read
         // The last unit that steps resets the counter.
         unit.resetsCounter = u + 1 == kNumUnits || !block.unit[u + 1].on;
     }
-    block.modulatedEveryFrame = false;
-    for (const UnitBlock& unit : block.unit)
-        block.modulatedEveryFrame |= unit.steps && unit.modulated && !unit.stillLfo;
     block.drive = settings.get(ChainSetting::drive);
     block.shape = settings.get(ChainSetting::shape);
     block.vol = settings.get(ChainSetting::volume);
@@ -240,13 +235,13 @@ void DualFilterEngine::followLevels(FrameState& frame, const BlockSettings& sett
     }
 }
 
-bool DualFilterEngine::modulateUnit(FrameState& frame, int u, UnitRun& run, const UnitBlock& unit, bool everyFrame,
+void DualFilterEngine::modulateUnit(FrameState& frame, int u, UnitRun& run, const UnitBlock& unit, bool everyFrame,
                                     int32_t quarter, bool resetsCounter)
 {
     if (!everyFrame && frame.stepCounter < quarter) {
         if (unit.stillLfo)
             ++run.skippedLfoTicks;
-        return false;
+        return;
     }
     UnitFrame& state = frame.unit[u];
     if (frame.stepCounter >= quarter) {
@@ -257,33 +252,13 @@ bool DualFilterEngine::modulateUnit(FrameState& frame, int u, UnitRun& run, cons
     }
     const float c = clampUnit(state.cutoff + unit.envDepth * state.follower.envelope);
 
-    float lfoValue = unit.stoppedLfoValue;
-    if (unit.lfoStopped)
-        ++run.skippedLfoTicks;
-    else
-        lfoValue = lfos[u].tick();
-    // Only a design that can share a run in lanes waits for the other unit's.
-    if (!run.filters.designsInLanes()) {
-        run.filters.updateCoefficients(c * c, state.resonance, lfoValue);
-        return false;
-    }
-    run.designCutoff = c * c;
-    run.designResonance = state.resonance;
-    return run.filters.needsDesign(run.designCutoff, run.designResonance, lfoValue);
+    run.filters.updateCoefficients(c * c, state.resonance, lfos[u].tick());
 }
 
 void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& settings, int32_t quarter,
-                                        bool firstFrame, UnitRun (&units)[kNumUnits], int32_t& quietFrames)
+                                        bool firstFrame, UnitRun (&units)[kNumUnits])
 {
-    // Between the glide steps of units that are unmodulated or held by a
-    // still LFO, the frame only counts.
-    if (!settings.modulatedEveryFrame && !firstFrame && frame.stepCounter + 1 < quarter) {
-        ++frame.stepCounter;
-        ++quietFrames;
-        return;
-    }
     ++frame.stepCounter;
-    bool designDue[kNumUnits] = {};
 #pragma GCC unroll 2
     for (int u = 0; u < kNumUnits; ++u) {
         const UnitBlock& unit = settings.unit[u];
@@ -292,15 +267,8 @@ void DualFilterEngine::updateModulation(FrameState& frame, const BlockSettings& 
         // A still LFO's unit is checked at the first frame, for what changed
         // since the last block (its depth, the LFO's stop), then left alone.
         const bool everyFrame = unit.modulated && (firstFrame || !unit.stillLfo);
-        designDue[u] = modulateUnit(frame, u, units[u], unit, everyFrame, quarter, unit.resetsCounter);
+        modulateUnit(frame, u, units[u], unit, everyFrame, quarter, unit.resetsCounter);
     }
-    if (designDue[0] && designDue[1])
-        FilterPair::designBoth(units[0].filters, units[0].designCutoff, units[0].designResonance, units[1].filters,
-                               units[1].designCutoff, units[1].designResonance);
-    else if (designDue[0])
-        units[0].filters.design(units[0].designCutoff, units[0].designResonance);
-    else if (designDue[1])
-        units[1].filters.design(units[1].designCutoff, units[1].designResonance);
 }
 
 // Flattened: with every helper and tick inlined, the frame state stays in
@@ -331,7 +299,6 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     float* outLeft = outputs[0];
     float* outRight = outputs[1];
     float level[kNumUnits] = {};
-    int32_t quietFrames = 0;
     const bool on[kNumUnits] = {settings.unit[0].on, settings.unit[1].on};
 
     for (int32_t i = 0; i < sampleFrames; ++i) {
@@ -368,7 +335,7 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
         frame.meters.update(FloatLanes{level[0], level[1], levelIn, std::fabs(out[0])});
 
         followLevels(frame, settings, levelIn, level[0]);
-        updateModulation(frame, settings, quarter, i == 0, units, quietFrames);
+        updateModulation(frame, settings, quarter, i == 0, units);
 
         out = softClip(out);
         frame.limiter.apply(out);
@@ -380,11 +347,8 @@ __attribute__((flatten)) void DualFilterEngine::processBlock(const float* const*
     }
 
     frameState = frame;
-    for (int u = 0; u < kNumUnits; ++u) {
-        const UnitBlock& unit = settings.unit[u];
-        const int32_t quietTicks = unit.steps && unit.stillLfo ? quietFrames : 0;
-        lfos[u].skipWhileStopped(units[u].skippedLfoTicks + quietTicks);
-    }
+    for (int u = 0; u < kNumUnits; ++u)
+        lfos[u].skipWhileStopped(units[u].skippedLfoTicks);
     for (size_t m = 0; m < meterDisplays.size(); ++m)
         meterDisplays[m].store(frameState.meters.display[m], std::memory_order_relaxed);
 }

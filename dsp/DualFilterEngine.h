@@ -67,9 +67,6 @@ private:
         // after the block's first frame, but for the glide steps, and the
         // frames in between only count LFO ticks.
         bool stillLfo;
-        // Its LFO is stopped: a tick only counts, and reads stoppedLfoValue.
-        bool lfoStopped;
-        float stoppedLfoValue;
         bool peakHold;
         // The follower tracks unit 1's output instead of the input (unit 2).
         bool tracksUnit1;
@@ -84,9 +81,6 @@ private:
     // per-sample loop stay in registers.
     struct BlockSettings {
         std::array<UnitBlock, kNumUnits> unit;
-        // Some unit that steps is modulated at every frame, by more than a
-        // still LFO.
-        bool modulatedEveryFrame;
         bool parallel, freeEnvOn;
         float drive, shape, vol;
     };
@@ -110,25 +104,19 @@ private:
     };
 
     // A unit for the length of a block: its filters as one pair, its glide
-    // steps, and the ticks a stopped LFO owes for the frames it was not read.
+    // steps, and the ticks a still LFO owes for the frames it was not read.
     struct UnitRun {
         FilterPair filters;
         UnitSteps steps;
         int32_t skippedLfoTicks = 0;
-        // The inputs of the design due at this frame.
-        float designCutoff = 0.0f;
-        float designResonance = 0.0f;
     };
 
     BlockSettings readSettings() const;
     void recoverFromBadValues(FrameState& frame, const BlockSettings& settings) const;
     UnitSteps stepsOf(const UnitFrame& unit, int index) const;
-    // quietFrames counts the frames at which only the step counter moved.
     void updateModulation(FrameState& frame, const BlockSettings& settings, int32_t quarter, bool firstFrame,
-                          UnitRun (&units)[kNumUnits], int32_t& quietFrames);
-    // Answers whether the unit's design is due and waits for the other
-    // unit's, to share a run in lanes.
-    bool modulateUnit(FrameState& frame, int unit, UnitRun& run, const UnitBlock& settings, bool everyFrame,
+                          UnitRun (&units)[kNumUnits]);
+    void modulateUnit(FrameState& frame, int unit, UnitRun& run, const UnitBlock& settings, bool everyFrame,
                       int32_t quarter, bool resetsCounter);
     // One unit on both channels, in place: its filters, then its smoothed
     // gain. Answers the unit's level, that of its left output.

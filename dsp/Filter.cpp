@@ -35,7 +35,6 @@ void Filter::takeType(int t)
     type = t;
     structure = info ? info->structure : FilterStructure::silent;
     designer = info ? info->design : nullptr;
-    designerLanes = info ? info->designLanes : nullptr;
 }
 
 void Filter::setType(int t)
@@ -48,13 +47,6 @@ void Filter::setType(int t)
 
 void Filter::design(float c, float r)
 {
-    prepareDesign(c, r);
-    if (designer)
-        designer(coef, position, resonance, sampleTime);
-}
-
-void Filter::prepareDesign(float c, float r)
-{
     designCurrent = designer != nullptr;
     requestedCutoff = c;
     designedLfoValue = lfoValue;
@@ -63,7 +55,10 @@ void Filter::prepareDesign(float c, float r)
     resonance = r;
     // The LFO offset adds to the cutoff position, the square root of c.
     const float d = clampUnit(std::sqrt(cutoff) + lfoDepth * lfoValue * 0.5f);
-    position = d * d;
+    const float e = d * d;
+
+    if (designer)
+        designer(coef, e, r, sampleTime);
 }
 
 void Filter::copyDesignFrom(const Filter& other)
@@ -75,7 +70,6 @@ void Filter::copyDesignFrom(const Filter& other)
         type = other.type;
         structure = other.structure;
         designer = other.designer;
-        designerLanes = other.designerLanes;
     }
     cutoff = other.cutoff;
     resonance = other.resonance;
@@ -86,5 +80,4 @@ void Filter::copyDesignFrom(const Filter& other)
     requestedCutoff = other.requestedCutoff;
     designedLfoValue = other.designedLfoValue;
     designedLfoDepth = other.designedLfoDepth;
-    position = other.position;
 }

@@ -44,7 +44,8 @@ public:
     // current design (a unit whose LFO and follower hold still) keeps it.
     bool updateCoefficients(float c, float r)
     {
-        if (!needsDesign(c, r))
+        if (designCurrent && sameBits(c, requestedCutoff) && sameBits(r, resonance) &&
+            sameBits(lfoValue, designedLfoValue) && sameBits(lfoDepth, designedLfoDepth))
             return false;
         design(c, r);
         return true;
@@ -98,14 +99,6 @@ private:
     // that neither designs nor ticks look the row up.
     void takeType(int t);
     void design(float c, float r);
-    // Whether a design for these inputs would differ from the current one.
-    bool needsDesign(float c, float r) const
-    {
-        return !designCurrent || !sameBits(c, requestedCutoff) || !sameBits(r, resonance) ||
-               !sameBits(lfoValue, designedLfoValue) || !sameBits(lfoDepth, designedLfoDepth);
-    }
-    // design's first half: takes the inputs and the frequency position.
-    void prepareDesign(float c, float r);
 
     // The algorithms, written once for a plain float and for a Stereo pair
     // of samples sharing one design: each step is lane-wise, so a pair gives
@@ -140,7 +133,6 @@ private:
     int type;
     FilterStructure structure;
     FilterDesign designer; // nullptr outside the table
-    FilterDesignLanes designerLanes;
     float cutoff;
     float resonance;
     Coefficients coef;
@@ -150,7 +142,6 @@ private:
     // clear designCurrent.
     bool designCurrent = false;
     float requestedCutoff = 0.0f;
-    float position = 0.0f; // the frequency position e of the design
     float designedLfoValue = 0.0f;
     float designedLfoDepth = 0.0f;
 };

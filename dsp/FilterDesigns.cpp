@@ -9,53 +9,39 @@ namespace {
 // At 44100 Hz, 137158.796875 * sampleTime is 0.99 pi: the RBJ low-pass
 // reaches about 21.8 kHz at e = 1. The offsets keep the angle above 0 when
 // the cutoff closes.
-template <typename F>
-F rbjLowPassAngle(F e, F sampleTime)
+float rbjLowPassAngle(float e, float sampleTime)
 {
     return 137158.796875f * e * sampleTime + 0.001f;
 }
 
 // The RBJ band- and high-pass and the Zoelzer low-pass.
-template <typename F>
-F wideAngle(F e, F sampleTime)
+float wideAngle(float e, float sampleTime)
 {
     return 137155.890625f * e * sampleTime + 0.005f;
 }
 
 // The tweaked biquads' tangent argument: half the angle.
-template <typename F>
-F tweakedHalfAngle(F e, F sampleTime)
+float tweakedHalfAngle(float e, float sampleTime)
 {
     return 68579.3984375f * e * sampleTime + 0.001f;
 }
 
 // What every RBJ design derives from its angle w: cos w, and sin w over
 // twice the quality factor 4 (r + 0.03).
-template <typename F>
 struct RbjTerms {
-    F cs;
-    F alpha;
+    float cs;
+    float alpha;
 };
 
-template <typename F>
-RbjTerms<F> rbjTerms(F w, F r)
+RbjTerms rbjTerms(float w, float r)
 {
-    const auto sc = detmath::sincos(widen(w));
-    return {narrow(sc.cos), narrow(sc.sin) / (r + 0.03f) * 0.125f};
+    const detmath::SinCos sc = detmath::sincos(w);
+    return {static_cast<float>(sc.cos), static_cast<float>(sc.sin) / (r + 0.03f) * 0.125f};
 }
 
-template <typename F>
-F tangent(F x)
-{
-    return narrow(detmath::tan(widen(x)));
-}
+} // namespace
 
-// The biquads, for F a float or FloatLanes.
-template <typename F>
-using Coefficients = std::array<F, 6>;
-
-template <typename F>
-void rbjLowPass(Coefficients<F>& coef, F e, F r, F sampleTime)
+void designRbjLowPass(FilterCoefficients& coef, float e, float r, float sampleTime)
 {
     const auto [cs, alpha] = rbjTerms(rbjLowPassAngle(e, sampleTime), r);
     coef[kB0] = (1.0f - cs) * 0.5f;
@@ -66,20 +52,18 @@ void rbjLowPass(Coefficients<F>& coef, F e, F r, F sampleTime)
     coef[kA2] = 1.0f - alpha;
 }
 
-template <typename F>
-void rbjBandPass(Coefficients<F>& coef, F e, F r, F sampleTime)
+void designRbjBandPass(FilterCoefficients& coef, float e, float r, float sampleTime)
 {
     const auto [cs, alpha] = rbjTerms(wideAngle(e, sampleTime), r);
     coef[kB0] = alpha;
-    coef[kB1] = F{};
+    coef[kB1] = 0.0f;
     coef[kB2] = -alpha;
     coef[kA0] = 1.0f + alpha;
     coef[kA1] = -2.0f * cs;
     coef[kA2] = 1.0f - alpha;
 }
 
-template <typename F>
-void rbjHighPass(Coefficients<F>& coef, F e, F r, F sampleTime)
+void designRbjHighPass(FilterCoefficients& coef, float e, float r, float sampleTime)
 {
     const auto [cs, alpha] = rbjTerms(wideAngle(e, sampleTime), r);
     coef[kB0] = (1.0f + cs) * 0.5f;
@@ -90,110 +74,45 @@ void rbjHighPass(Coefficients<F>& coef, F e, F r, F sampleTime)
     coef[kA2] = 1.0f - alpha;
 }
 
-template <typename F>
-void tweakedLowPass(Coefficients<F>& coef, F e, F r, F sampleTime)
+void designTweakedLowPass(FilterCoefficients& coef, float e, float r, float sampleTime)
 {
-    const F k = 1.0f / tangent(tweakedHalfAngle(e, sampleTime));
-    const F k2 = k * k;
-    const F q = (1.0f - r) * 1.4142f;
-    const F a = 1.0f / (q * k + k2 + 1.0f);
+    const float k = 1.0f / static_cast<float>(detmath::tan(tweakedHalfAngle(e, sampleTime)));
+    const float k2 = k * k;
+    const float q = (1.0f - r) * 1.4142f;
+    const float a = 1.0f / (q * k + k2 + 1.0f);
     coef[kB0] = a;
     coef[kB1] = 2.0f * a;
     coef[kB2] = a;
-    coef[kA0] = F{} + 1.0f;
+    coef[kA0] = 1.0f;
     coef[kA1] = 2.0f * (1.0f - k2) * a;
     coef[kA2] = (1.0f - q * k + k2) * a;
 }
 
-template <typename F>
-void tweakedHighPass(Coefficients<F>& coef, F e, F r, F sampleTime)
+void designTweakedHighPass(FilterCoefficients& coef, float e, float r, float sampleTime)
 {
-    const F k = tangent(tweakedHalfAngle(e, sampleTime));
-    const F k2 = k * k;
-    const F q = (1.025f - r) * 1.4142f; // keeps some damping at r = 1
-    const F a = 1.0f / (q * k + k2 + 1.0f);
+    const float k = static_cast<float>(detmath::tan(tweakedHalfAngle(e, sampleTime)));
+    const float k2 = k * k;
+    const float q = (1.025f - r) * 1.4142f; // keeps some damping at r = 1
+    const float a = 1.0f / (q * k + k2 + 1.0f);
     coef[kB0] = a;
     coef[kB1] = -2.0f * a;
     coef[kB2] = a;
-    coef[kA0] = F{} + 1.0f;
+    coef[kA0] = 1.0f;
     coef[kA1] = 2.0f * (k2 - 1.0f) * a;
     coef[kA2] = (1.0f - q * k + k2) * a;
 }
 
-template <typename F>
-void zoelzerLowPass(Coefficients<F>& coef, F e, F r, F sampleTime)
+void designZoelzerLowPass(FilterCoefficients& coef, float e, float r, float sampleTime)
 {
-    const F k = tangent(wideAngle(e, sampleTime) * 0.5f);
-    const F k2 = k * k;
-    const F kq = k / (4.0f * r + 0.01f);
+    const float k = static_cast<float>(detmath::tan(wideAngle(e, sampleTime) * 0.5f));
+    const float k2 = k * k;
+    const float kq = k / (4.0f * r + 0.01f);
     coef[kB0] = k2;
     coef[kB1] = 2.0f * k2;
     coef[kB2] = k2;
     coef[kA0] = kq + k2 + 1.0f;
     coef[kA1] = 2.0f * k2 - 2.0f;
     coef[kA2] = 1.0f - kq + k2;
-}
-
-} // namespace
-
-void designRbjLowPass(FilterCoefficients& coef, float e, float r, float sampleTime)
-{
-    rbjLowPass(coef, e, r, sampleTime);
-}
-
-void designRbjLowPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime)
-{
-    rbjLowPass(coef, e, r, sampleTime);
-}
-
-void designRbjBandPass(FilterCoefficients& coef, float e, float r, float sampleTime)
-{
-    rbjBandPass(coef, e, r, sampleTime);
-}
-
-void designRbjBandPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime)
-{
-    rbjBandPass(coef, e, r, sampleTime);
-}
-
-void designRbjHighPass(FilterCoefficients& coef, float e, float r, float sampleTime)
-{
-    rbjHighPass(coef, e, r, sampleTime);
-}
-
-void designRbjHighPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime)
-{
-    rbjHighPass(coef, e, r, sampleTime);
-}
-
-void designTweakedLowPass(FilterCoefficients& coef, float e, float r, float sampleTime)
-{
-    tweakedLowPass(coef, e, r, sampleTime);
-}
-
-void designTweakedLowPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime)
-{
-    tweakedLowPass(coef, e, r, sampleTime);
-}
-
-void designTweakedHighPass(FilterCoefficients& coef, float e, float r, float sampleTime)
-{
-    tweakedHighPass(coef, e, r, sampleTime);
-}
-
-void designTweakedHighPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime)
-{
-    tweakedHighPass(coef, e, r, sampleTime);
-}
-
-void designZoelzerLowPass(FilterCoefficients& coef, float e, float r, float sampleTime)
-{
-    zoelzerLowPass(coef, e, r, sampleTime);
-}
-
-void designZoelzerLowPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime)
-{
-    zoelzerLowPass(coef, e, r, sampleTime);
 }
 
 // --- Ladders, the two-pole low-pass and the state-variable filter -----------

@@ -8,37 +8,24 @@
 // from the left (f * f * f * f) before any factor applies. Trigonometric and
 // exponential functions come from detmath, so every platform computes
 // identical coefficients.
-//
-// The biquads also design two filters at once, each in a lane of FloatLanes
-// (lanes 0 and 1) with exactly the bits of its own scalar design.
 #pragma once
-
-#include "Stereo.h"
 
 #include <array>
 
 using FilterCoefficients = std::array<float, 6>;
-using FilterCoefficientLanes = std::array<FloatLanes, 6>;
 
 // The biquads' coefficient slots.
 enum BiquadCoefficient { kA0, kA1, kA2, kB0, kB1, kB2 };
 
 using FilterDesign = void (*)(FilterCoefficients& coef, float e, float r, float sampleTime);
-using FilterDesignLanes = void (*)(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime);
 
 // Biquads: a0..a2, b0..b2.
 void designRbjLowPass(FilterCoefficients& coef, float e, float r, float sampleTime);
-void designRbjLowPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime);
 void designRbjBandPass(FilterCoefficients& coef, float e, float r, float sampleTime);
-void designRbjBandPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime);
 void designRbjHighPass(FilterCoefficients& coef, float e, float r, float sampleTime);
-void designRbjHighPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime);
 void designTweakedLowPass(FilterCoefficients& coef, float e, float r, float sampleTime);
-void designTweakedLowPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime);
 void designTweakedHighPass(FilterCoefficients& coef, float e, float r, float sampleTime);
-void designTweakedHighPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime);
 void designZoelzerLowPass(FilterCoefficients& coef, float e, float r, float sampleTime);
-void designZoelzerLowPass(FilterCoefficientLanes& coef, FloatLanes e, FloatLanes r, FloatLanes sampleTime);
 // Ladder 1: f, fb, p.
 void designMoog1(FilterCoefficients& coef, float e, float r, float sampleTime);
 // Ladder 2: kk, p, fbk, scale.

@@ -19,11 +19,8 @@ public:
     // Hands the design and the memory back to the filters.
     ~FilterPair()
     {
-        if (redesigned) {
-            for (int i = 0; i < Filter::kNumCoefficients; ++i)
-                left.coef[i] = coefficients[i][0];
+        if (redesigned)
             right.copyDesignFrom(left);
-        }
         for (int i = 0; i < Filter::kNumStates; ++i) {
             left.state[i] = state[i][0];
             right.state[i] = state[i][1];
@@ -36,48 +33,11 @@ public:
     // design is to use.
     void updateCoefficients(float c, float r, float lfoValue)
     {
-        if (needsDesign(c, r, lfoValue))
-            design(c, r);
-    }
-
-    // Whether the filters' type has a design for lanes.
-    bool designsInLanes() const { return left.designerLanes != nullptr; }
-
-    // The two halves of updateCoefficients: whether a design is due, and the
-    // design.
-    bool needsDesign(float c, float r, float lfoValue)
-    {
         left.setLfoValue(lfoValue);
-        return left.needsDesign(c, r);
-    }
-    void design(float c, float r)
-    {
-        left.design(c, r);
+        if (!left.updateCoefficients(c, r))
+            return;
         redesigned = true;
         takeCoefficients();
-    }
-    // The designs due in two units at once: one run in lanes where both
-    // filters have the same design for lanes. Out of line, as the single
-    // designs are, so that the engine's loop makes one call for both.
-    [[gnu::noinline]] static void designBoth(FilterPair& a, float cA, float rA, FilterPair& b, float cB, float rB)
-    {
-        const FilterDesignLanes lanes = a.left.designerLanes;
-        if (!lanes || lanes != b.left.designerLanes) {
-            a.design(cA, rA);
-            b.design(cB, rB);
-            return;
-        }
-        a.left.prepareDesign(cA, rA);
-        b.left.prepareDesign(cB, rB);
-        FilterCoefficientLanes coef{};
-        lanes(coef, FloatLanes{a.left.position, b.left.position}, FloatLanes{a.left.resonance, b.left.resonance},
-              FloatLanes{a.left.sampleTime, b.left.sampleTime});
-        // The left filters take their coefficients when the block ends.
-        for (int i = 0; i < Filter::kNumCoefficients; ++i) {
-            a.coefficients[i] = __builtin_shufflevector(coef[i], coef[i], 0, 0, 0, 0);
-            b.coefficients[i] = __builtin_shufflevector(coef[i], coef[i], 1, 1, 1, 1);
-        }
-        a.redesigned = b.redesigned = true;
     }
 
     // One sample on each channel, the bits of each filter's own tick.

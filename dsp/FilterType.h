@@ -52,13 +52,11 @@ struct FilterTypeInfo {
     FilterFamily family;
     FilterDesign design;
     FilterStructure structure;
-    // The design for two filters at once, where the type has one.
-    FilterDesignLanes designLanes = nullptr;
 };
 
 inline constexpr FilterTypeInfo kFilterTypes[] = {
     {kRbjLp, "RBJ LP", "RBJ audio EQ biquad filter LP", FilterFamily::lowPass, designRbjLowPass,
-     FilterStructure::biquad, designRbjLowPass},
+     FilterStructure::biquad},
     {kMoogLp1, "MoogLP1", "Stilson/Smith Moog VCF 24dB reso LP (Variation 1)", FilterFamily::lowPass, designMoog1,
      FilterStructure::moogLadder1},
     {kMoogLp2, "MoogLP2", "Stilson/Smith Moog VCF 24dB reso LP", FilterFamily::lowPass, designMoog2,
@@ -69,13 +67,13 @@ inline constexpr FilterTypeInfo kFilterTypes[] = {
      FilterStructure::resoLowPass},
     {kStvLp, "stv_LP", "State variable filter LP  (Double Sampled)", FilterFamily::lowPass, designStateVariable,
      FilterStructure::stateVariableLowPass},
-    {kBiquLp, "biquLP", "tweaked biquad LP", FilterFamily::lowPass, designTweakedLowPass, FilterStructure::biquad, designTweakedLowPass},
-    {kBiquHp, "biquHP", "tweaked biquad HP", FilterFamily::highPass, designTweakedHighPass, FilterStructure::biquad, designTweakedHighPass},
-    {kZoelLp, "ZoelLP", "Zoelzer biquad LP", FilterFamily::lowPass, designZoelzerLowPass, FilterStructure::biquad, designZoelzerLowPass},
+    {kBiquLp, "biquLP", "tweaked biquad LP", FilterFamily::lowPass, designTweakedLowPass, FilterStructure::biquad},
+    {kBiquHp, "biquHP", "tweaked biquad HP", FilterFamily::highPass, designTweakedHighPass, FilterStructure::biquad},
+    {kZoelLp, "ZoelLP", "Zoelzer biquad LP", FilterFamily::lowPass, designZoelzerLowPass, FilterStructure::biquad},
     {kRbjBp, "RBJ BP", "RBJ audio EQ biquad filter BP", FilterFamily::bandPass, designRbjBandPass,
-     FilterStructure::biquad, designRbjBandPass},
+     FilterStructure::biquad},
     {kRbjHp, "RBJ HP", "RBJ audio EQ biquad filter HP", FilterFamily::highPass, designRbjHighPass,
-     FilterStructure::biquad, designRbjHighPass},
+     FilterStructure::biquad},
     {kMoogBp3, "MoogBP3", "Stilson/Smith Moog VCF 6dB reso BP", FilterFamily::bandPass, designMoog3,
      FilterStructure::ladder3BandPass},
     {kMoogHp3, "MoogHP3", "Stilson/Smith Moog VCF 6dB reso HP", FilterFamily::highPass, designMoog3,

@@ -25,10 +25,8 @@ public:
     // Advances one sample and returns the waveform there.
     float tick();
 
-    // A period of 0: every tick reads the waveform at index 0, which
-    // stoppedValue answers.
+    // A period of 0: every tick reads the waveform at index 0.
     bool isStopped() const { return period == 0.0f; }
-    float stoppedValue() const { return valueAt(0); }
     // What `ticks` ticks of a stopped LFO do: the phase counts them, up to
     // 2^24, beyond which adding 1 no longer changes a float.
     void skipWhileStopped(int32_t ticks);
@@ -52,8 +50,6 @@ public:
     static const Wavetables& wavetables();
 
 private:
-    float valueAt(int index) const;
-
     float period;
     float tableStep;
     float phase;
@@ -74,11 +70,7 @@ inline float Lfo::tick()
     int index = 0;
     if (position > 0.0f && position < INFINITY)
         index = position < 65535.0f ? static_cast<int>(position) : kTableSize - 1;
-    return valueAt(index);
-}
 
-inline float Lfo::valueAt(int index) const
-{
     switch (shape) {
     case 0: return tables->triangle[index];
     case 1: return tables->sine[index] > 0.0f ? 1.0f : -1.0f;

@@ -8,18 +8,11 @@
 namespace detmath {
 namespace {
 
-// Bits of the lanes of a DoubleLanes.
-using LaneBits = uint64_t __attribute__((vector_size(16)));
-
-// An unevaluated sum hi + lo with |lo| <= ulp(hi) / 2: about 106 bits. The
-// trigonometric kernels below are written once for a double and for two
-// lanes of doubles (T), each lane taking exactly the scalar operations.
-template <typename T>
-struct DoubleDoubleOf {
-    T hi;
-    T lo;
+// An unevaluated sum hi + lo with |lo| <= ulp(hi) / 2: about 106 bits.
+struct DoubleDouble {
+    double hi;
+    double lo;
 };
-using DoubleDouble = DoubleDoubleOf<double>;
 
 struct LogEntry {
     double invC;          // 1 / (interval centre), 20 significant bits
@@ -28,12 +21,10 @@ struct LogEntry {
 
 // A value as a head of 26 significant bits, whose product with another
 // 26-bit number is exact, and a tail.
-template <typename T>
-struct HeadTailOf {
-    T head;
-    T tail;
+struct HeadTail {
+    double head;
+    double tail;
 };
-using HeadTail = HeadTailOf<double>;
 
 #include "DetMathTables.inc"
 
@@ -42,8 +33,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 uint64_t bitsOf(double x) { return std::bit_cast<uint64_t>(x); }
 double fromBits(uint64_t b) { return std::bit_cast<double>(b); }
-LaneBits bitsOf(DoubleLanes x) { return std::bit_cast<LaneBits>(x); }
-DoubleLanes fromBits(LaneBits b) { return std::bit_cast<DoubleLanes>(b); }
 double absolute(double x) { return fromBits(bitsOf(x) & ~(uint64_t{1} << 63)); }
 bool isNaN(double x) { return x != x; }
 bool isFinite(double x) { return (bitsOf(x) & 0x7FF0000000000000u) != 0x7FF0000000000000u; }
@@ -81,10 +70,9 @@ DoubleDouble fastTwoSum(double a, double b)
 DoubleDouble negate(DoubleDouble v) { return {-v.hi, -v.lo}; }
 
 // a - b exactly, provided |a| >= |b| or a == 0.
-template <typename T>
-DoubleDoubleOf<T> fastTwoDifference(T a, T b)
+DoubleDouble fastTwoDifference(double a, double b)
 {
-    const T d = a - b;
+    const double d = a - b;
     return {d, (a - d) - b};
 }
 
@@ -134,12 +122,10 @@ constexpr double kTinyAngle = 0x1.0p-27;
 // Cody-Waite reduction up to here (|n| < 2^20), Payne-Hanek beyond.
 constexpr double kCodyWaiteLimit = 0x1.0p15;
 
-template <typename T>
-struct ReducedOf {
-    decltype(bitsOf(T{})) index; // n mod 128
-    DoubleDoubleOf<T> r;
+struct Reduced {
+    std::size_t index; // n mod 128
+    DoubleDouble r;
 };
-using Reduced = ReducedOf<double>;
 
 // Payne-Hanek reduction of |x| >= kCodyWaiteLimit to a quadrant and a
 // remainder |r| <= pi/4, with 192 bits of 2/pi around the binary point of
@@ -213,17 +199,14 @@ QuadrantAndRemainder reduceHuge(double x)
 // are exact without twoSum's comparison: where a (b.hi) can be the smaller
 // operand, both are multiples of 2^-71 (2^-106) below 2^-19 (2^-54), so the
 // difference fits into 53 bits.
-// n is rounded as roundToInteger does, and taken mod 128 from the same bits.
-template <typename T>
-ReducedOf<T> reduceCodyWaite(T x)
+Reduced reduceCodyWaite(double x)
 {
-    constexpr double kShifter = 0x1.8p52;
-    const T shifted = x * k64OverPi + kShifter;
-    const T n = shifted - kShifter;
-    const T a = x - n * kPiOver64Part1; // exact
-    const DoubleDoubleOf<T> b = fastTwoDifference<T>(a, n * kPiOver64Part2);
-    const DoubleDoubleOf<T> c = fastTwoDifference<T>(b.hi, n * kPiOver64Part3);
-    return {bitsOf(shifted) & 127, {c.hi, b.lo + c.lo - n * kPiOver64Part4}};
+    const RoundedInteger rounded = roundToInteger(x * k64OverPi);
+    const double n = rounded.value;
+    const double a = x - n * kPiOver64Part1; // exact
+    const DoubleDouble b = fastTwoDifference(a, n * kPiOver64Part2);
+    const DoubleDouble c = fastTwoDifference(b.hi, n * kPiOver64Part3);
+    return {static_cast<std::size_t>(rounded.integer & 127), {c.hi, b.lo + c.lo - n * kPiOver64Part4}};
 }
 
 // Payne-Hanek, then Cody-Waite on its remainder; out of line, so that the
@@ -240,19 +223,13 @@ ReducedOf<T> reduceCodyWaite(T x)
     return {(0 - fine.index - 32 * huge.quadrant) & 127, negate(r)};
 }
 
-// kTinyAngle <= |x| < kCodyWaiteLimit, in one comparison of the bits.
-template <typename T>
-auto isCommonAngle(T x)
+// Reduces x, unless it is tiny or not finite (then false). The common case,
+// kTinyAngle <= |x| < kCodyWaiteLimit, takes one comparison of the bits.
+bool reduceAngle(double x, Reduced& reduced)
 {
     constexpr uint64_t kFrom = std::bit_cast<uint64_t>(kTinyAngle);
     constexpr uint64_t kTo = std::bit_cast<uint64_t>(kCodyWaiteLimit);
-    return (bitsOf(x) & ~(uint64_t{1} << 63)) - kFrom < kTo - kFrom;
-}
-
-// Reduces x, unless it is tiny or not finite (then false).
-bool reduceAngle(double x, Reduced& reduced)
-{
-    if (isCommonAngle(x)) [[likely]] {
+    if (bitsOf(absolute(x)) - kFrom < kTo - kFrom) [[likely]] {
         reduced = reduceCodyWaite(x);
         return true;
     }
@@ -264,80 +241,68 @@ bool reduceAngle(double x, Reduced& reduced)
 
 // x truncated to 26 significant bits: its product with another such number
 // is exact.
-template <typename T>
-T headOf(T x)
-{
-    return fromBits(bitsOf(x) & 0xFFFFFFFFF8000000u);
-}
+double headOf(double x) { return fromBits(bitsOf(x) & 0xFFFFFFFFF8000000u); }
 
 // f(r) for the remainder r = rh + rl of the reduction (f is sin or tan), as
 // head + tail with a 26-bit head.
-template <typename T>
 struct SplitValue {
-    T head;
-    T tail;
-    T value; // head + tail, rounded
+    double head;
+    double tail;
+    double value; // head + tail, rounded
 };
 
 // `rest` is f(r) - rh, including rl.
-template <typename T>
-SplitValue<T> splitValue(DoubleDoubleOf<T> r, T rest)
+SplitValue splitValue(DoubleDouble r, double rest)
 {
-    const T head = headOf(r.hi);
+    const double head = headOf(r.hi);
     return {head, (r.hi - head) + rest, r.hi + rest};
 }
 
-template <typename T>
 struct SinCosOfRemainder {
-    SplitValue<T> sin;
-    T cosMinus1;
+    SplitValue sin;
+    double cosMinus1;
 };
 
 // Taylor series: at |r| <= pi/128 the next terms are below 2^-60 relative.
-template <typename T>
-SinCosOfRemainder<T> sinCosOfRemainder(DoubleDoubleOf<T> r)
+SinCosOfRemainder sinCosOfRemainder(DoubleDouble r)
 {
-    const T r2 = r.hi * r.hi;
-    const T sinRest = r.hi * r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040))) + r.lo;
-    const T cosMinus1 = r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320))));
+    const double r2 = r.hi * r.hi;
+    const double sinRest = r.hi * r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040))) + r.lo;
+    const double cosMinus1 = r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320))));
     return {splitValue(r, sinRest), cosMinus1};
 }
 
 // kTanSeries fits (tan r - r) / r^3 within 2^-56 at |r| <= pi/128.
-template <typename T>
-SplitValue<T> tanOfRemainder(DoubleDoubleOf<T> r)
+SplitValue tanOfRemainder(DoubleDouble r)
 {
-    const T r2 = r.hi * r.hi;
-    const T tanRest =
+    const double r2 = r.hi * r.hi;
+    const double tanRest =
         r.hi * r2 * (kTanSeries[0] + r2 * (kTanSeries[1] + r2 * (kTanSeries[2] + r2 * kTanSeries[3]))) + r.lo;
     return splitValue(r, tanRest);
 }
 
 // An unevaluated sum hi + lo with |lo| < 2^-10 |hi|.
-template <typename T>
 struct Sum {
-    T hi;
-    T lo;
+    double hi;
+    double lo;
 };
 
 // S.head + sRest + C f(r) for a table value S = S.head + S.tail (sRest holds
 // S.tail and any other small part) and C = cos or -sin from the table. The
 // leading terms S.head + C.head * f.head add without error: the product is
 // exact, and smaller than S.head unless S is 0.
-template <typename T>
-Sum<T> addProduct(T sHead, T sRest, const HeadTailOf<T>& c, const SplitValue<T>& f)
+Sum addProduct(double sHead, double sRest, const HeadTail& c, const SplitValue& f)
 {
-    const T product = c.head * f.head;
-    const T hi = sHead + product;
-    const T hiError = product - (hi - sHead);
+    const double product = c.head * f.head;
+    const double hi = sHead + product;
+    const double hiError = product - (hi - sHead);
     return {hi, (hiError + sRest) + (c.head * f.tail + c.tail * f.value)};
 }
 
 // sin(a + r) = S cos r + C sin r for S = sin a and C = cos a from the table.
-template <typename T>
-T sinOfSum(const HeadTailOf<T>& s, const HeadTailOf<T>& c, const SinCosOfRemainder<T>& k)
+double sinOfSum(const HeadTail& s, const HeadTail& c, const SinCosOfRemainder& k)
 {
-    const Sum<T> sum = addProduct(s.head, s.tail + (s.head + s.tail) * k.cosMinus1, c, k.sin);
+    const Sum sum = addProduct(s.head, s.tail + (s.head + s.tail) * k.cosMinus1, c, k.sin);
     return sum.hi + sum.lo;
 }
 
@@ -346,25 +311,16 @@ const HeadTail* sinEntry(const Reduced& reduced) { return kSinTable + reduced.in
 constexpr std::size_t kToCos = 32;
 constexpr std::size_t kToMinusSin = 64;
 
-// The table entries of both lanes, `offset` entries on from sin(n pi/64).
-HeadTailOf<DoubleLanes> sinEntries(const ReducedOf<DoubleLanes>& reduced, std::size_t offset)
-{
-    const HeadTail& a = kSinTable[reduced.index[0] + offset];
-    const HeadTail& b = kSinTable[reduced.index[1] + offset];
-    return {DoubleLanes{a.head, b.head}, DoubleLanes{a.tail, b.tail}};
-}
-
 // n / d with one division: q, the quotient of n.hi and d truncated to 26
 // bits, plus the remainder n - q d times the reciprocal of d. The products of
 // q with the 26-bit halves of d.hi are exact, and n.hi - q dHead cancels
 // exactly.
-template <typename T>
-T quotient(Sum<T> n, Sum<T> d)
+double quotient(Sum n, Sum d)
 {
-    const T inverse = 1.0 / (d.hi + d.lo);
-    const T q = headOf(n.hi * inverse);
-    const T dHead = headOf(d.hi);
-    const T remainder = ((n.hi - q * dHead) - q * (d.hi - dHead)) + (n.lo - q * d.lo);
+    const double inverse = 1.0 / (d.hi + d.lo);
+    const double q = headOf(n.hi * inverse);
+    const double dHead = headOf(d.hi);
+    const double remainder = ((n.hi - q * dHead) - q * (d.hi - dHead)) + (n.lo - q * d.lo);
     return q + remainder * inverse;
 }
 
@@ -496,24 +452,8 @@ SinCos sincos(double x)
     if (!reduceAngle(x, reduced))
         return isFinite(x) ? SinCos{x, 1.0} : SinCos{x - x, x - x};
     const HeadTail* entry = sinEntry(reduced);
-    const SinCosOfRemainder<double> k = sinCosOfRemainder(reduced.r);
+    const SinCosOfRemainder k = sinCosOfRemainder(reduced.r);
     return {sinOfSum(entry[0], entry[kToCos], k), sinOfSum(entry[kToCos], entry[kToMinusSin], k)};
-}
-
-SinCosLanes sincos(DoubleLanes x)
-{
-    const auto common = isCommonAngle(x);
-    if (!common[0] || !common[1]) {
-        const SinCos a = sincos(x[0]);
-        const SinCos b = sincos(x[1]);
-        return {DoubleLanes{a.sin, b.sin}, DoubleLanes{a.cos, b.cos}};
-    }
-    const ReducedOf<DoubleLanes> reduced = reduceCodyWaite(x);
-    const HeadTailOf<DoubleLanes> s = sinEntries(reduced, 0);
-    const HeadTailOf<DoubleLanes> c = sinEntries(reduced, kToCos);
-    const HeadTailOf<DoubleLanes> minusS = sinEntries(reduced, kToMinusSin);
-    const SinCosOfRemainder<DoubleLanes> k = sinCosOfRemainder(reduced.r);
-    return {sinOfSum(s, c, k), sinOfSum(c, minusS, k)};
 }
 
 // tan(a + r) = (S + C tan r) / (C - S tan r).
@@ -525,21 +465,8 @@ double tan(double x)
     const HeadTail* entry = sinEntry(reduced);
     const HeadTail& s = entry[0];
     const HeadTail& c = entry[kToCos];
-    const SplitValue<double> t = tanOfRemainder(reduced.r);
+    const SplitValue t = tanOfRemainder(reduced.r);
     return quotient(addProduct(s.head, s.tail, c, t), addProduct(c.head, c.tail, entry[kToMinusSin], t));
-}
-
-DoubleLanes tan(DoubleLanes x)
-{
-    const auto common = isCommonAngle(x);
-    if (!common[0] || !common[1])
-        return DoubleLanes{tan(x[0]), tan(x[1])};
-    const ReducedOf<DoubleLanes> reduced = reduceCodyWaite(x);
-    const HeadTailOf<DoubleLanes> s = sinEntries(reduced, 0);
-    const HeadTailOf<DoubleLanes> c = sinEntries(reduced, kToCos);
-    const HeadTailOf<DoubleLanes> minusS = sinEntries(reduced, kToMinusSin);
-    const SplitValue<DoubleLanes> t = tanOfRemainder(reduced.r);
-    return quotient(addProduct(s.head, s.tail, c, t), addProduct(c.head, c.tail, minusS, t));
 }
 
 double exp(double x)

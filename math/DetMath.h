@@ -21,22 +21,11 @@ struct SinCos {
     double cos;
 };
 
-// Two doubles in one SSE2 register. The lane forms below give each lane the
-// bits of the scalar function: the same operations, lane by lane.
-using DoubleLanes = double __attribute__((vector_size(16)));
-
-struct SinCosLanes {
-    DoubleLanes sin;
-    DoubleLanes cos;
-};
-
 double sin(double x);
 double cos(double x);
 // Both of one argument for the price of one argument reduction.
 SinCos sincos(double x);
 double tan(double x);
-SinCosLanes sincos(DoubleLanes x);
-DoubleLanes tan(DoubleLanes x);
 
 double exp(double x);
 double log(double x);

@@ -542,48 +542,6 @@ TEST(FilterPair, MatchesEachChannelsOwnTicks)
     }
 }
 
-// Two units designed at once (in lanes where both types have a lane design)
-// get the bits of their own designs, for every pair of types, the types
-// outside the table included.
-TEST(FilterPair, DesigningBothUnitsMatchesEachAlone)
-{
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (int typeA = -1; typeA <= kNumFilterTypes; ++typeA)
-        for (int typeB = -1; typeB <= kNumFilterTypes; ++typeB) {
-            Filter leftA = designed(typeA, 0.3f, 0.5f), rightA = leftA, aloneA = leftA;
-            Filter leftB = designed(typeB, 0.6f, 0.2f), rightB = leftB, aloneB = leftB;
-            for (Filter* filter : {&leftA, &aloneA, &leftB, &aloneB})
-                filter->setLfoDepth(0.7f);
-            {
-                FilterPair pairA(leftA, rightA), pairB(leftB, rightB);
-                for (int i = 0; i < 40; ++i) {
-                    const float c[2] = {unit(random), i == 7 ? 0.0f : unit(random)};
-                    const float r[2] = {unit(random), i == 9 ? 1.0f : unit(random)};
-                    const float lfo[2] = {2.0f * unit(random) - 1.0f, 2.0f * unit(random) - 1.0f};
-                    const bool dueA = pairA.needsDesign(c[0], r[0], lfo[0]);
-                    const bool dueB = pairB.needsDesign(c[1], r[1], lfo[1]);
-                    ASSERT_TRUE(dueA && dueB);
-                    FilterPair::designBoth(pairA, c[0], r[0], pairB, c[1], r[1]);
-                    aloneA.setLfoValue(lfo[0]);
-                    aloneA.updateCoefficients(c[0], r[0]);
-                    aloneB.setLfoValue(lfo[1]);
-                    aloneB.updateCoefficients(c[1], r[1]);
-                    const float x = 2.0f * unit(random) - 1.0f;
-                    const Stereo yA = pairA.tick(stereo(x, x)), yB = pairB.tick(stereo(x, x));
-                    const float expectedA = aloneA.tick(x), expectedB = aloneB.tick(x);
-                    ASSERT_TRUE(sameBits(yA[0], expectedA) && sameBits(yA[1], expectedA))
-                        << "types " << typeA << " " << typeB << " sample " << i;
-                    ASSERT_TRUE(sameBits(yB[0], expectedB) && sameBits(yB[1], expectedB))
-                        << "types " << typeA << " " << typeB << " sample " << i;
-                }
-            }
-            EXPECT_EQ(leftA.getCoefficients(), aloneA.getCoefficients()) << typeA << " " << typeB;
-            EXPECT_EQ(rightB.getCoefficients(), aloneB.getCoefficients()) << typeA << " " << typeB;
-            EXPECT_TRUE(sameBits(rightA.getLfoValue(), aloneA.getLfoValue()));
-        }
-}
-
 TEST(Filter, CopyingADifferentTypeClearsTheState)
 {
     Filter source = designed(kRbjHp, 0.25f, 0.5f);

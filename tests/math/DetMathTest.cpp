@@ -149,29 +149,6 @@ TEST(DetMath, SincosIsSinAndCos)
     }
 }
 
-// The lane forms give each lane the scalar bits: over the designs' angles,
-// the neighbouring float in the other lane, and with special values in
-// either lane.
-TEST(DetMath, LanesAreTheScalarFunctions)
-{
-    const auto check = [](double a, double b) {
-        const detmath::SinCosLanes sc = detmath::sincos(detmath::DoubleLanes{a, b});
-        const detmath::DoubleLanes t = detmath::tan(detmath::DoubleLanes{b, a});
-        const detmath::SinCos sa = detmath::sincos(a);
-        const detmath::SinCos sb = detmath::sincos(b);
-        return sameValue(sc.sin[0], sa.sin) && sameValue(sc.cos[0], sa.cos) && sameValue(sc.sin[1], sb.sin) &&
-               sameValue(sc.cos[1], sb.cos) && sameValue(t[0], detmath::tan(b)) && sameValue(t[1], detmath::tan(a));
-    };
-    uint64_t differences = 0;
-    forEachFloat(0.001f, 3.2f, [&](float w) { differences += !check(w, std::nextafter(w, 4.0f)); });
-    EXPECT_EQ(differences, 0u);
-    const double kSpecial[] = {0.0, -0.0, 1e-300, -0.7853981633974483, 1e6, -3e15, 1e300,
-                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    for (const double x : kSpecial)
-        for (const double y : {0.5, -2.0, x})
-            EXPECT_TRUE(check(x, y) && check(y, x)) << x << " " << y;
-}
-
 #if defined(__SSE2__)
 // The engine designs its filters with flush-to-zero and denormals-are-zero
 // on; over its argument ranges no intermediate value is denormal, so the
