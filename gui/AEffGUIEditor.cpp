@@ -59,8 +59,6 @@ void AEffGUIEditor::idle()
     deleteClosedFrames();
 }
 
-void AEffGUIEditor::setParameter(int32_t, float) {}
-
 void AEffGUIEditor::draw(ERect* area)
 {
     if (!frame)

@@ -28,8 +28,6 @@ public:
     // May be called from any thread.
     void postUpdate() override { updateFlag.store(true, std::memory_order_relaxed); }
 
-    // The effect reports every parameter change here.
-    virtual void setParameter(int32_t index, float value);
     // Repaints the frame; a null rectangle means all of it.
     virtual void draw(ERect* rect);
     // Idle work inside mouse tracking loops: lets the host idle, then runs

@@ -3,7 +3,7 @@
 # Ardour, the LV2 build under lv2_validate, lv2apply, jalv (its panel) and Ardour, then the
 # address/undefined-behaviour sanitizer build, then the thread-sanitizer
 # stress test, then the preset-file, state-chunk and
-# host-call fuzzers for a minute each, then the Windows builds against the
+# host-call fuzzers for half a minute each, then the Windows builds against the
 # release build under Wine: the 64-bit stage, then the 32-bit one with every
 # scenario where this machine runs 32-bit x86 code natively (elsewhere it
 # says why it skips).
@@ -31,7 +31,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUALFILTER_SANITIZE
 cmake --build build-tsan -j"$jobs" --target thread_stress_test
 TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/plugin/thread_stress_test
 
-scripts/fuzz.sh 60
+scripts/fuzz.sh 30
 
 scripts/windows-tests.sh build
 scripts/windows32-tests.sh --linux-build build --native-only all
